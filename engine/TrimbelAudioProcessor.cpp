@@ -1,11 +1,19 @@
 #include "TrimbelAudioProcessor.h"
 
+#include "dsp/LevelMeter.h"
+#include "params/ChainSettingsReader.h"
 #include "params/ParameterLayout.h"
+#include "params/ParameterReading.h"
 
 namespace
 {
     constexpr const char* pluginName = "TRIMBEL";
     constexpr int processorTimerMs = 16;
+
+    double nowSeconds() noexcept
+    {
+        return juce::Time::getMillisecondCounterHiRes() * 0.001;
+    }
 } // namespace
 
 TrimbelAudioProcessor::TrimbelAudioProcessor()
@@ -28,6 +36,8 @@ TrimbelAudioProcessor::TrimbelAudioProcessor()
             apvts.addParameterListener (trackedParameterIds[i], this);
     }
 
+    lastAudioTime = nowSeconds();
+    lastMeterDecayTime = lastAudioTime.load();
     startTimer (processorTimerMs);
 }
 
@@ -44,7 +54,29 @@ TrimbelAudioProcessor::~TrimbelAudioProcessor()
 
 const juce::String TrimbelAudioProcessor::getName() const { return pluginName; }
 
-void TrimbelAudioProcessor::prepareToPlay (double, int) {}
+void TrimbelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    preparedBlockSize = SignalChain::workingBlockSize (samplesPerBlock);
+
+    if (! slotsInitialised)
+    {
+        initialiseEmptySlots();
+        slotsInitialised = true;
+    }
+
+    inputPeak = 0.0f;
+    outputPeak = 0.0f;
+    inputMeterLevel = 0.0f;
+    outputMeterLevel = 0.0f;
+    lastAudioTime = nowSeconds();
+    lastMeterDecayTime = lastAudioTime.load();
+
+    signalChain.prepare (sampleRate, preparedBlockSize, readChainSettings (rawParameters));
+}
+
+void TrimbelAudioProcessor::initialiseEmptySlots()
+{
+}
 
 void TrimbelAudioProcessor::releaseResources()
 {
@@ -52,7 +84,98 @@ void TrimbelAudioProcessor::releaseResources()
     changePending.store (false);
 }
 
-void TrimbelAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void TrimbelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    // Host blocks longer than prepared are cut into prepared-size blocks, each a complete call.
+    const auto chunkSize = std::max (1, preparedBlockSize);
+    const auto numSamples = buffer.getNumSamples();
+    if (numSamples > chunkSize)
+    {
+        for (int offset = 0; offset < numSamples; offset += chunkSize)
+        {
+            juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                            offset, std::min (chunkSize, numSamples - offset));
+            processBlock (chunk, midi);
+        }
+        return;
+    }
+
+    const auto channels = std::min (buffer.getNumChannels(), 2);
+    if (numSamples > 0 && channels > 0)
+    {
+        audioActive = hostIsRolling();
+
+        const std::span<float> left (buffer.getWritePointer (0), (size_t) numSamples);
+        const auto right = channels == 2 ? std::span<float> (buffer.getWritePointer (1), (size_t) numSamples)
+                                         : std::span<float>();
+
+        // While a state or preset is applied the audio passes through and only the meters move.
+        const auto peaks = stateRestoreInProgress.load()
+                             ? SignalChain::passThrough (ParameterReading::gainDb (rawParameters[ParameterIds::rawInputGain]), left, right)
+                             : signalChain.process (readChainSettings (rawParameters), left, right);
+        feedMeters (peaks, numSamples);
+    }
+
+    lastAudioTime = nowSeconds();
+}
+
+bool TrimbelAudioProcessor::hostIsRolling() const
+{
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            return position->getIsPlaying() || position->getIsRecording();
+
+    return true;
+}
+
+void TrimbelAudioProcessor::feedMeters (const BlockPeaks& peaks, int numSamples) noexcept
+{
+    const auto rate = signalChain.getSampleRate();
+    const auto input = LevelMeter::holdPeak (inputPeak.load(), peaks.input, rate, numSamples);
+    const auto output = LevelMeter::holdPeak (outputPeak.load(), peaks.output, rate, numSamples);
+    inputPeak = input;
+    outputPeak = output;
+    inputMeterLevel = LevelMeter::levelForPeak (input);
+    outputMeterLevel = LevelMeter::levelForPeak (output);
+}
+
+void TrimbelAudioProcessor::decayMeters (double now) noexcept
+{
+    const auto sinceAudio = now - lastAudioTime.load();
+    if (sinceAudio >= 0.2)
+        audioActive = false;
+
+    // While blocks keep arriving the audio thread drives the meters.
+    if (sinceAudio < 0.05)
+    {
+        lastMeterDecayTime = now;
+        return;
+    }
+
+    const auto lastDecay = lastMeterDecayTime.load();
+    const auto dt = lastDecay > 0.0 ? now - lastDecay : 1.0 / 60.0;
+    lastMeterDecayTime = now;
+
+    const auto g = LevelMeter::timerDecay (dt);
+    const auto input = inputPeak.load() * g;
+    const auto output = outputPeak.load() * g;
+
+    if (input < LevelMeter::silentPeak && output < LevelMeter::silentPeak)
+    {
+        inputPeak = 0.0f;
+        outputPeak = 0.0f;
+        inputMeterLevel = 0.0f;
+        outputMeterLevel = 0.0f;
+        return;
+    }
+
+    inputPeak = input;
+    outputPeak = output;
+    inputMeterLevel = LevelMeter::levelForPeak (input);
+    outputMeterLevel = LevelMeter::levelForPeak (output);
+}
 
 double TrimbelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TrimbelAudioProcessor::acceptsMidi() const { return false; }
@@ -112,7 +235,10 @@ void TrimbelAudioProcessor::handleAsyncUpdate()
     sendChangeMessage();
 }
 
-void TrimbelAudioProcessor::timerCallback() {}
+void TrimbelAudioProcessor::timerCallback()
+{
+    decayMeters (nowSeconds());
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

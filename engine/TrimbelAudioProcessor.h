@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SignalChain.h"
 #include "params/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,6 +60,11 @@ public:
     std::atomic<float> inputMeterLevel { 0.0f }, outputMeterLevel { 0.0f };
     std::atomic<bool> audioActive { false };
 
+    // Held linear peaks behind the meters, and the times (seconds) of the end of the last block
+    // and of the timer's last meter decay.
+    std::atomic<float> inputPeak { 0.0f }, outputPeak { 0.0f };
+    std::atomic<double> lastAudioTime { 0.0 }, lastMeterDecayTime { 0.0 };
+
     std::atomic<bool> isStateA { true };
     std::atomic<bool> slotDirty[2] { false, false };
     std::atomic<float> slotBaselines[2][ParameterIds::numTracked] {};
@@ -68,6 +74,13 @@ public:
 private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
+
+    /** Fills the empty A/B slots with the live state; prepareToPlay calls it once. */
+    void initialiseEmptySlots();
+
+    bool hostIsRolling() const;
+    void feedMeters (const BlockPeaks& peaks, int numSamples) noexcept;
+    void decayMeters (double nowSeconds) noexcept;
 
     juce::SpinLock slotStateLock;
     juce::MemoryBlock slotStates[2];
@@ -87,6 +100,9 @@ private:
     std::atomic<bool> ignoreParameterChanges { false };
 
     std::atomic<bool> changePending { false };
+
+    SignalChain signalChain;
+    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrimbelAudioProcessor)
 };
