@@ -104,5 +104,7 @@ private:
     SignalChain signalChain;
     int preparedBlockSize = 0;
 
+    friend struct TrimbelAudioProcessorTestAccess;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrimbelAudioProcessor)
 };
