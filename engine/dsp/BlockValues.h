@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlwaysInline.h"
+
 #include <cstddef>
 
 /** How a stage of the signal chain sees a smoothed setting within one block: either one value for
@@ -10,12 +12,12 @@ namespace BlockValues
     struct Constant
     {
         float value;
-        float operator[] (size_t) const noexcept { return value; }
+        TRIMBEL_ALWAYS_INLINE float operator[] (size_t) const noexcept { return value; }
     };
 
     struct PerSample
     {
         const float* values;
-        float operator[] (size_t index) const noexcept { return values[index]; }
+        TRIMBEL_ALWAYS_INLINE float operator[] (size_t index) const noexcept { return values[index]; }
     };
 } // namespace BlockValues

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlwaysInline.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -22,7 +24,7 @@ namespace FloatMath
 
         /** e^r - 1 for |r| <= ln(2) / 2, to better than 1e-9 relative: far below a float's
             half unit in the last place, so the rounded result is correct but for rare ties. */
-        inline double expm1Reduced (double r) noexcept
+        TRIMBEL_ALWAYS_INLINE double expm1Reduced (double r) noexcept
         {
             auto p = 1.0 / 40320.0;
             p = p * r + 1.0 / 5040.0;
@@ -37,7 +39,7 @@ namespace FloatMath
     } // namespace detail
 
     /** Hyperbolic tangent of a float, correctly rounded but for rare last-place ties. */
-    inline float tanh (float x) noexcept
+    TRIMBEL_ALWAYS_INLINE float tanh (float x) noexcept
     {
         // Beyond 9.5 the result rounds to 1 in float; limiting keeps 2^k in range.
         const auto a = (double) std::min (std::fabs (x), 9.5f);
@@ -55,7 +57,7 @@ namespace FloatMath
     }
 
     /** r^(-1/3) for a positive normal float r, to float precision. */
-    inline float inverseCubeRoot (float r) noexcept
+    TRIMBEL_ALWAYS_INLINE float inverseCubeRoot (float r) noexcept
     {
         // A first guess from the exponent bits, two float Newton steps, then one in double.
         const auto bits = std::bit_cast<std::uint32_t> (r);
@@ -69,7 +71,7 @@ namespace FloatMath
     }
 
     /** tan (pi x fraction) for a fraction in 0..0.5 (exclusive at 0.5), to float precision. */
-    inline float tanPi (double fraction) noexcept
+    TRIMBEL_ALWAYS_INLINE float tanPi (double fraction) noexcept
     {
         constexpr double halfPi = 1.57079632679489661923;
         const auto w = 3.14159265358979323846 * fraction;

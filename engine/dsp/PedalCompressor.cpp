@@ -17,25 +17,6 @@ namespace
         return std::exp (-1.0f / std::max (1.0f, milliseconds * 0.001f * sampleRate));
     }
 
-    // One step of a detector's gain towards its target: attack when more reduction is wanted.
-    struct Smoothing
-    {
-        float attack, oneMinusAttack, release, oneMinusRelease;
-
-        float step (float gain, float target) const noexcept
-        {
-            const auto attacking = gain > target;
-            const auto keep = attacking ? attack : release;
-            const auto take = attacking ? oneMinusAttack : oneMinusRelease;
-            return target * take + gain * keep;
-        }
-    };
-
-    Smoothing smoothingFor (const CompressorSettings& settings) noexcept
-    {
-        return { settings.attackCoefficient, 1.0f - settings.attackCoefficient,
-                 settings.releaseCoefficient, 1.0f - settings.releaseCoefficient };
-    }
 } // namespace
 
 CompressorSettings CompressorSettings::make (float sensitivity, float divu, float sampleRate) noexcept
@@ -63,8 +44,8 @@ CompressorSettings CompressorSettings::make (float sensitivity, float divu, floa
 
 void PedalCompressor::prepare (int maxBlockSize)
 {
-    targetsLeft.assign ((size_t) std::max (1, maxBlockSize), 1.0f);
-    targetsRight.assign ((size_t) std::max (1, maxBlockSize), 1.0f);
+    targets.assign ((size_t) (2 * std::max (1, maxBlockSize)), 1.0f);
+    scratch.assign ((size_t) (2 * std::max (1, maxBlockSize)), 0.0f);
 }
 
 void PedalCompressor::reset() noexcept
@@ -82,14 +63,14 @@ float PedalCompressor::gainTarget (const CompressorSettings& settings, float lev
     return std::clamp (FloatMath::inverseCubeRoot (over * over), 0.0f, 1.0f);
 }
 
-void PedalCompressor::computeTargets (const CompressorSettings& settings, std::span<const float> input, float* targets) noexcept
+void PedalCompressor::computeTargets (const CompressorSettings& settings, const float* input, int numSamples) noexcept
 {
     // Written without a branch so the loop vectorises; the same values as gainTarget.
     const auto floor = settings.levelFloor;
     const auto threshold = settings.threshold;
     const auto inverseThreshold = settings.inverseThreshold;
 
-    for (size_t i = 0; i < input.size(); ++i)
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
     {
         const auto level = std::max (std::fabs (input[i]), floor);
         const auto over = level * inverseThreshold;
@@ -98,74 +79,33 @@ void PedalCompressor::computeTargets (const CompressorSettings& settings, std::s
     }
 }
 
-void PedalCompressor::processMono (const CompressorSettings& settings, std::span<float> left) noexcept
+void PedalCompressor::process (const CompressorSettings& settings, std::span<float> left, std::span<float> right, float dualAmount) noexcept
 {
-    computeTargets (settings, left, targetsLeft.data());
+    const auto capacity = scratch.size() / 2;
+    const auto stereo = ! right.empty();
 
-    const auto smoothing = smoothingFor (settings);
-    const auto makeup = settings.makeup;
-    auto gain = compGainLeft;
-
-    for (size_t i = 0; i < left.size(); ++i)
+    for (size_t offset = 0; offset < left.size(); offset += capacity)
     {
-        gain = smoothing.step (gain, targetsLeft[i]);
-        left[i] = gain * makeup * left[i];
+        const auto count = std::min (capacity, left.size() - offset);
+        for (size_t i = 0; i < count; ++i)
+        {
+            scratch[2 * i] = left[offset + i];
+            scratch[2 * i + 1] = stereo ? right[offset + i] : 0.0f;
+        }
+
+        const auto unchanged = [] (size_t, Float4&) noexcept {};
+        if (stereo)
+            processFrames<true> (settings, scratch.data(), (int) count, BlockValues::Constant { dualAmount }, unchanged);
+        else
+            processFrames<false> (settings, scratch.data(), (int) count, BlockValues::Constant { dualAmount }, unchanged);
+
+        for (size_t i = 0; i < count; ++i)
+        {
+            left[offset + i] = scratch[2 * i];
+            if (stereo)
+                right[offset + i] = scratch[2 * i + 1];
+        }
     }
-
-    compGainLeft = gain;
-}
-
-template <typename DualAmount>
-void PedalCompressor::processStereo (const CompressorSettings& settings, std::span<float> left,
-                                     std::span<float> right, DualAmount dualAmount) noexcept
-{
-    computeTargets (settings, left, targetsLeft.data());
-    computeTargets (settings, right, targetsRight.data());
-
-    const auto smoothing = smoothingFor (settings);
-    const auto makeup = settings.makeup;
-    auto gainLinked = compGainLinked, gainLeft = compGainLeft, gainRight = compGainRight;
-
-    for (size_t i = 0; i < left.size(); ++i)
-    {
-        const auto l = left[i];
-        const auto r = right[i];
-        const auto targetLeft = targetsLeft[i];
-        const auto targetRight = targetsRight[i];
-
-        // The target falls as the level rises, so the louder channel's target is the linked one.
-        const auto targetLinked = std::fabs (l) >= std::fabs (r) ? targetLeft : targetRight;
-
-        gainLinked = smoothing.step (gainLinked, targetLinked);
-        gainLeft = smoothing.step (gainLeft, targetLeft);
-        gainRight = smoothing.step (gainRight, targetRight);
-
-        const auto a = dualAmount[i];
-        left[i] = makeup * l * (a * gainLeft + (1.0f - a) * gainLinked);
-        right[i] = makeup * r * (a * gainRight + (1.0f - a) * gainLinked);
-    }
-
-    compGainLinked = gainLinked;
-    compGainLeft = gainLeft;
-    compGainRight = gainRight;
-}
-
-void PedalCompressor::process (const CompressorSettings& settings, std::span<float> left, std::span<float> right,
-                               BlockValues::Constant dualAmount) noexcept
-{
-    if (right.empty())
-        processMono (settings, left);
-    else
-        processStereo (settings, left, right, dualAmount);
-}
-
-void PedalCompressor::process (const CompressorSettings& settings, std::span<float> left, std::span<float> right,
-                               BlockValues::PerSample dualAmount) noexcept
-{
-    if (right.empty())
-        processMono (settings, left);
-    else
-        processStereo (settings, left, right, dualAmount);
 }
 
 void PedalCompressor::handOverChannelMode (bool toDualMono) noexcept

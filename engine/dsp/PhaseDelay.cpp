@@ -11,29 +11,13 @@ void PhaseDelay::prepare (int maxDelaySamples, int maxBlockSize)
     while (size < needed)
         size *= 2;
 
-    for (auto& line : lines)
-        line.assign ((size_t) size, 0.0f);
-
+    line.assign ((size_t) (2 * size), 0.0f);
     mask = size - 1;
     writePosition = 0;
 }
 
 void PhaseDelay::reset() noexcept
 {
-    for (auto& line : lines)
-        std::fill (line.begin(), line.end(), 0.0f);
-
+    std::fill (line.begin(), line.end(), 0.0f);
     writePosition = 0;
-}
-
-void PhaseDelay::write (int channel, std::span<const float> block) noexcept
-{
-    auto& line = lines[(size_t) channel];
-    auto position = writePosition;
-
-    for (auto sample : block)
-    {
-        line[(size_t) position] = sample;
-        position = (position + 1) & mask;
-    }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <span>
+#include "AlwaysInline.h"
+#include "Float4.h"
+
 #include <vector>
 
-/** A two-channel delay line with linear interpolation, worked a block at a time: each sample of
-    a block is written first, then read back with its own delay in samples, where a delay of 0
-    returns the sample just written. */
+/** A two-channel delay line with linear interpolation, worked a block at a time: each frame of a
+    block is written, then read back with a delay in samples, where a delay of 0 returns the frame
+    just written. Frames are left in lane 0 and right in lane 1. */
 class PhaseDelay
 {
 public:
@@ -15,26 +17,32 @@ public:
     /** Clears the stored samples. */
     void reset() noexcept;
 
-    /** Writes the block of one channel into the line; call for each channel, then advance(). */
-    void write (int channel, std::span<const float> block) noexcept;
+    /** Writes frame index of the current block. */
+    TRIMBEL_ALWAYS_INLINE void write (int index, Float4 frame) noexcept
+    {
+        auto* slot = line.data() + 2 * ((writePosition + index) & mask);
+        slot[0] = frame[0];
+        slot[1] = frame[1];
+    }
 
-    /** Reads sample index of the last written block of a channel with a delay in samples,
+    /** Reads frame index of the current block, written before, with a delay in samples,
         0..maxDelaySamples. */
-    float read (int channel, int index, float delaySamples) const noexcept
+    TRIMBEL_ALWAYS_INLINE Float4 read (int index, float delaySamples) const noexcept
     {
         const auto whole = (int) delaySamples;
         const auto fraction = delaySamples - (float) whole;
-        const auto& line = lines[(size_t) channel];
-        const auto newer = line[(size_t) ((writePosition + index - whole) & mask)];
-        const auto older = line[(size_t) ((writePosition + index - whole - 1) & mask)];
-        return newer + fraction * (older - newer);
+        const auto* newer = line.data() + 2 * ((writePosition + index - whole) & mask);
+        const auto* older = line.data() + 2 * ((writePosition + index - whole - 1) & mask);
+        const auto n = F4::pair (newer[0], newer[1]);
+        const auto o = F4::pair (older[0], older[1]);
+        return n + fraction * (o - n);
     }
 
     /** Moves the write position past the block written last. */
     void advance (int numSamples) noexcept { writePosition = (writePosition + numSamples) & mask; }
 
 private:
-    std::vector<float> lines[2];
+    std::vector<float> line; // interleaved left, right
     int mask = 0;
     int writePosition = 0;
 };

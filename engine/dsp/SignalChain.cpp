@@ -27,12 +27,12 @@ namespace
         return juce::Decibels::decibelsToGain (decibels);
     }
 
-    bool isFiniteSample (float x) noexcept
+    TRIMBEL_ALWAYS_INLINE bool isFiniteSample (float x) noexcept
     {
         return std::fabs (x) <= std::numeric_limits<float>::max();
     }
 
-    float finiteOrZero (float x) noexcept
+    TRIMBEL_ALWAYS_INLINE float finiteOrZero (float x) noexcept
     {
         return isFiniteSample (x) ? x : 0.0f;
     }
@@ -49,47 +49,80 @@ namespace
         const SvfCoefficients& operator[] (size_t index) const noexcept { return coefficients[index]; }
     };
 
-    // The switchable filters on one side of the pedal: x + (l - x) weight, where l is the input
-    // through the high-pass and then the low-pass, each blended in by its amount. The filters run
-    // on every sample whose weight is audible, even at amount 0, so a fade-in finds them settled.
-    template <typename Values, typename Coefficients>
-    void runSwitchableFilters (HighPassSvf& highPass, LowPassSvf& lowPass, float* left, float* right, int numSamples,
-                               Values weight, Values hpfAmount, Values lpfAmount,
-                               Coefficients hpfCoefficients, Coefficients lpfCoefficients) noexcept
+    struct SwitchableState
     {
-        auto highLeft = highPass.state (0), highRight = highPass.state (1);
-        auto lowLeft = lowPass.state (0), lowRight = lowPass.state (1);
+        HighPassSvf::State high;
+        LowPassSvf::State low;
+    };
 
-        const auto filter = [] (float x, float hA, float lA, float w, HighPassSvf::State& high, LowPassSvf::State& low,
-                                const SvfCoefficients& hc, const SvfCoefficients& lc)
-        {
-            const auto h = x + hA * (HighPassSvf::processSample (high, x, hc) - x);
-            const auto l = h + lA * (LowPassSvf::processSample (low, h, lc) - h);
+    // One frame through the switchable filters on one side of the pedal: x + (l - x) weight,
+    // where l is x through the high-pass and then the low-pass, each blended in by its amount.
+    // A blend with an amount of exactly 0 gives its input back unchanged, so for a filter at rest
+    // with amount 0 only its state moves (hpfBlend / lpfBlend false): the same result for less.
+    template <bool hpfBlend, bool lpfBlend>
+    TRIMBEL_ALWAYS_INLINE Float4 switchable (Float4 x, float hA, float lA, float w, SwitchableState& state,
+                                             const SvfCoefficients& hc, const SvfCoefficients& lc) noexcept
+    {
+        auto h = x;
+        if constexpr (hpfBlend)
+            h = x + hA * (HighPassSvf::processFrame (state.high, x, hc) - x);
+        else
+            HighPassSvf::processFrame (state.high, x, hc);
+
+        auto l = h;
+        if constexpr (lpfBlend)
+            l = h + lA * (LowPassSvf::processFrame (state.low, h, lc) - h);
+        else
+            LowPassSvf::processFrame (state.low, h, lc);
+
+        if constexpr (hpfBlend || lpfBlend)
             return x + (l - x) * w;
-        };
-
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
-        {
-            const auto w = weight[i];
-            if (! (w > audibleWeight))
-                continue;
-
-            left[i] = filter (left[i], hpfAmount[i], lpfAmount[i], w, highLeft, lowLeft, hpfCoefficients[i], lpfCoefficients[i]);
-            if (right != nullptr)
-                right[i] = filter (right[i], hpfAmount[i], lpfAmount[i], w, highRight, lowRight, hpfCoefficients[i], lpfCoefficients[i]);
-        }
-
-        highPass.state (0) = highLeft;
-        highPass.state (1) = highRight;
-        lowPass.state (0) = lowLeft;
-        lowPass.state (1) = lowRight;
+        else
+            return x;
     }
 
-    template <typename Values>
-    void applyGain (float* samples, int numSamples, Values gain) noexcept
+    /** The switchable filters of one side with their settings for a block. */
+    template <typename Values, typename Coefficients>
+    struct FilterStage
     {
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
-            samples[i] *= gain[i];
+        HighPassSvf& highPass;
+        LowPassSvf& lowPass;
+        Values weight, hpfAmount, lpfAmount;
+        Coefficients hpfCoefficients, lpfCoefficients;
+    };
+
+    // Runs body with a per-frame filter function for the stage, its state held in registers.
+    template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
+    void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
+    {
+        SwitchableState state { stage.highPass.state(), stage.lowPass.state() };
+
+        body ([&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
+              {
+                  const auto w = stage.weight[i];
+                  if (! (w > audibleWeight))
+                      return x;
+
+                  return switchable<hpfBlend, lpfBlend> (x, stage.hpfAmount[i], stage.lpfAmount[i], w, state,
+                                                         stage.hpfCoefficients[i], stage.lpfCoefficients[i]);
+              });
+
+        stage.highPass.state() = state.high;
+        stage.lowPass.state() = state.low;
+    }
+
+    // Calls body with a filter function for the blends that the stage's amounts need.
+    template <typename Values, typename Coefficients, typename Body>
+    void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
+    {
+        if (hpfBlend && lpfBlend)
+            withSwitchableState<true, true> (stage, body);
+        else if (hpfBlend)
+            withSwitchableState<true, false> (stage, body);
+        else if (lpfBlend)
+            withSwitchableState<false, true> (stage, body);
+        else
+            withSwitchableState<false, false> (stage, body);
     }
 
     template <typename Values>
@@ -99,44 +132,19 @@ namespace
         {
             const auto x = samples[i];
             const auto saturated = FloatMath::tanh (1.8f * x);
-            samples[i] = wetEnable[i] > audibleWeight ? saturated : x;
+            samples[i] = wetEnable[i / 2] > audibleWeight ? saturated : x;
         }
     }
 
-    template <typename Values>
-    void delayAndFlip (PhaseDelay& delay, int channel, float* samples, int numSamples, int maxDelay,
-                       Values delaySamples, Values polarity) noexcept
+    TRIMBEL_ALWAYS_INLINE Float4 loadFrame (const float* frames, size_t i) noexcept
     {
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
-        {
-            const auto d = std::clamp (finiteOrZero (delaySamples[i]), 0.0f, (float) maxDelay);
-            samples[i] = delay.read (channel, (int) i, d) * polarity[i];
-        }
+        return F4::pair (frames[2 * i], frames[2 * i + 1]);
     }
 
-    // Dry/wet mix. A wet sample that is not finite, or a mix result that is not, gives the dry
-    // sample; a mix of exactly 0 gives the dry sample bit for bit.
-    template <typename Values>
-    float mixInto (float* samples, const float* dry, int numSamples, Values wetEnable, Values mix, bool& wetFailed) noexcept
+    TRIMBEL_ALWAYS_INLINE void storeFrame (float* frames, size_t i, Float4 frame) noexcept
     {
-        auto peak = 0.0f;
-        auto failed = false;
-
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
-        {
-            const auto m = wetEnable[i] * mix[i];
-            const auto d = dry[i];
-            const auto w = samples[i];
-            const auto mixed = d + (w - d) * m;
-            const auto wetFinite = isFiniteSample (w);
-            const auto out = (m != 0.0f && wetFinite && isFiniteSample (mixed)) ? mixed : d;
-            failed = failed || ! wetFinite;
-            samples[i] = out;
-            peak = std::max (peak, std::fabs (out));
-        }
-
-        wetFailed = wetFailed || failed;
-        return peak;
+        frames[2 * i] = frame[0];
+        frames[2 * i + 1] = frame[1];
     }
 } // namespace
 
@@ -251,7 +259,10 @@ void SignalChain::prepare (double hostRate, int hostBlockSize, const ChainSettin
                std::clamp (current.delayMs * 0.001f * sampleRateFloat, 0.0f, (float) maxDelaySamples));
 
     const auto scratchSize = (size_t) subBlockSize;
-    for (auto* scratch : { &dryLeft, &dryRight, &inputGainRamp, &outputGainRamp, &pedalOutputRamp, &wetEnableRamp,
+    wetFrames.assign (2 * (size_t) subBlockSize, 0.0f);
+    dryFrames.assign (2 * (size_t) subBlockSize, 0.0f);
+
+    for (auto* scratch : { &inputGainRamp, &outputGainRamp, &pedalOutputRamp, &wetEnableRamp,
                            &mixRamp, &placementRamp, &preWeightRamp, &hpfAmountRamp, &lpfAmountRamp, &hpfCutoffRamp,
                            &lpfCutoffRamp, &dualAmountRamp, &limiterAmountRamp, &limiterReleaseRamp, &delayRamp,
                            &polarityRamp })
@@ -438,7 +449,8 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         pre { 1.0f - placementSmoothed.getCurrentValue() }, hpfAmount { hpfAmountSmoothed.getCurrentValue() },
         lpfAmount { lpfAmountSmoothed.getCurrentValue() }, dualAmount { dualAtRest },
         limiterAmount { limiterAmountSmoothed.getCurrentValue() }, limiterRelease { limiterReleaseSmoothed.getCurrentValue() },
-        delay { delaySmoothed.getCurrentValue() }, polarity { polaritySmoothed.getCurrentValue() };
+        delay { std::clamp (finiteOrZero (delaySmoothed.getCurrentValue()), 0.0f, (float) maxDelaySamples) },
+        polarity { polaritySmoothed.getCurrentValue() };
 
     if (divuSmoothed.isSmoothing())
         for (int i = 0; i < n; ++i)
@@ -464,11 +476,16 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         RampedValues::fill (lpfCutoffSmoothed, lpfCutoffRamp, n);
 
         for (size_t i = 0; i < (size_t) n; ++i)
-        {
             preWeightRamp[i] = 1.0f - placementRamp[i];
-            hpfCoefficientRamp[i] = SvfCoefficients::forCutoff (hpfCutoffRamp[i], sampleRate);
-            lpfCoefficientRamp[i] = SvfCoefficients::forCutoff (lpfCutoffRamp[i], sampleRate);
-        }
+
+        const auto fillCoefficients = [this, n] (const std::vector<float>& cutoffs, std::vector<SvfCoefficients>& coefficients)
+        {
+            for (size_t i = 0; i < (size_t) n; ++i)
+                coefficients[i] = SvfCoefficients::forCutoff (cutoffs[i], sampleRate);
+        };
+
+        fillCoefficients (hpfCutoffRamp, hpfCoefficientRamp);
+        fillCoefficients (lpfCutoffRamp, lpfCoefficientRamp);
     }
 
     if (dualRamps || limiterRamps)
@@ -488,130 +505,181 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     {
         RampedValues::fill (delaySmoothed, delayRamp, n);
         RampedValues::fill (polaritySmoothed, polarityRamp, n);
+        for (size_t i = 0; i < (size_t) n; ++i)
+            delayRamp[i] = std::clamp (finiteOrZero (delayRamp[i]), 0.0f, (float) maxDelaySamples);
     }
 
-    // Input: clean the samples, keep them as the dry signal, apply the input gain.
+    // The switchable filters' settings for this block, on either side of the pedal.
+    const auto hpfBlend = filterRamps || hpfAmount.value != 0.0f;
+    const auto lpfBlend = filterRamps || lpfAmount.value != 0.0f;
+
+    const auto withFilters = [&] (HighPassSvf& highPass, LowPassSvf& lowPass, Constant weight, const std::vector<float>& weightRamp,
+                                  auto&& body)
     {
-        const auto feed = [&] (float* samples, float* dry, auto gain)
+        if (filterRamps)
         {
-            auto peak = peaks.input;
+            FilterStage<BlockValues::PerSample, PerSampleCoefficients> stage { highPass, lowPass,
+                RampedValues::of (weightRamp), RampedValues::of (hpfAmountRamp), RampedValues::of (lpfAmountRamp),
+                { hpfCoefficientRamp.data() }, { lpfCoefficientRamp.data() } };
+            dispatchSwitchable (stage, true, true, body);
+        }
+        else if (weight.value > audibleWeight)
+        {
+            FilterStage<Constant, ConstantCoefficients> stage { highPass, lowPass, weight, hpfAmount, lpfAmount,
+                                                                { hpfCoefficients() }, { lpfCoefficients() } };
+            dispatchSwitchable (stage, hpfBlend, lpfBlend, body);
+        }
+        else
+        {
+            body ([] (size_t, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA { return x; });
+        }
+    };
+
+    auto* wet = wetFrames.data();
+    auto* dry = dryFrames.data();
+
+    // Input: clean the samples, keep them as the dry signal, apply the input gain, then the
+    // switchable filters before the pedal and the pedal's input high-pass, in one pass.
+    const auto inputStage = [&] (auto gain)
+    {
+        withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter)
+        {
+            const auto& c = pedalInputHighPass.getCoefficients();
+            auto state = pedalInputHighPass.state();
+            auto peak = Float4 {};
+
             for (size_t i = 0; i < (size_t) n; ++i)
             {
-                const auto x = finiteOrZero (samples[i]);
-                dry[i] = x;
-                const auto scaled = gain[i] * x;
-                samples[i] = scaled;
-                peak = std::max (peak, isFiniteSample (scaled) ? std::fabs (scaled) : 0.0f);
+                const auto x = F4::pair (left[i], stereo ? right[i] : 0.0f);
+                const auto clean = F4::select (F4::isFinite (x), x, Float4 {});
+                storeFrame (dry, i, clean);
+
+                const auto scaled = gain[i] * clean;
+                peak = F4::max (peak, F4::select (F4::isFinite (scaled), F4::abs (scaled), Float4 {}));
+
+                storeFrame (wet, i, StereoBiquad::processFrame (c, state, filter (i, scaled)));
             }
-            peaks.input = peak;
+
+            pedalInputHighPass.state() = state;
+            peaks.input = std::max ({ peaks.input, peak[0], peak[1] });
+        });
+    };
+
+    if (inputRamps)
+        inputStage (RampedValues::of (inputGainRamp));
+    else
+        inputStage (inputGain);
+
+    // The pedal, its output filters and its output gain in one pass, then the saturation, which
+    // is skipped once bypass has faded in.
+    const auto pedalStage = [&] (auto dual, auto gain)
+    {
+        const auto& c1 = pedalOutputHighPass.getCoefficients();
+        const auto& c2 = pedalOutputLowPass.getCoefficients();
+        auto highState = pedalOutputHighPass.state();
+        auto lowState = pedalOutputLowPass.state();
+
+        const auto after = [&] (size_t i, Float4& frame) noexcept TRIMBEL_INLINE_LAMBDA
+        {
+            frame = StereoBiquad::processFrame (c2, lowState, StereoBiquad::processFrame (c1, highState, frame)) * gain[i];
         };
 
-        if (inputRamps)
-        {
-            feed (left, dryLeft.data(), RampedValues::of (inputGainRamp));
-            if (stereo)
-                feed (right, dryRight.data(), RampedValues::of (inputGainRamp));
-        }
+        if (stereo)
+            pedalCompressor.processFrames<true> (compressorSettings, wet, n, dual, after);
         else
-        {
-            feed (left, dryLeft.data(), inputGain);
-            if (stereo)
-                feed (right, dryRight.data(), inputGain);
-        }
-    }
+            pedalCompressor.processFrames<false> (compressorSettings, wet, n, dual, after);
 
-    // Switchable filters before the pedal.
-    if (filterRamps)
-        runSwitchableFilters (preHighPass, preLowPass, left, right, n, RampedValues::of (preWeightRamp),
-                              RampedValues::of (hpfAmountRamp), RampedValues::of (lpfAmountRamp),
-                              PerSampleCoefficients { hpfCoefficientRamp.data() },
-                              PerSampleCoefficients { lpfCoefficientRamp.data() });
-    else if (pre.value > audibleWeight)
-        runSwitchableFilters (preHighPass, preLowPass, left, right, n, pre, hpfAmount, lpfAmount,
-                              ConstantCoefficients { hpfCoefficients() }, ConstantCoefficients { lpfCoefficients() });
+        pedalOutputHighPass.state() = highState;
+        pedalOutputLowPass.state() = lowState;
+    };
 
-    // The pedal between its fixed filters.
-    pedalInputHighPass.process (left, right, n);
-
-    const std::span<float> leftBlock (left, (size_t) n);
-    const auto rightBlock = stereo ? std::span<float> (right, (size_t) n) : std::span<float>();
-
-    if (dualRamps)
-        pedalCompressor.process (compressorSettings, leftBlock, rightBlock, RampedValues::of (dualAmountRamp));
+    if (dualRamps && pedalRamps)
+        pedalStage (RampedValues::of (dualAmountRamp), RampedValues::of (pedalOutputRamp));
+    else if (dualRamps)
+        pedalStage (RampedValues::of (dualAmountRamp), pedalGain);
+    else if (pedalRamps)
+        pedalStage (dualAmount, RampedValues::of (pedalOutputRamp));
     else
-        pedalCompressor.process (compressorSettings, leftBlock, rightBlock, dualAmount);
+        pedalStage (dualAmount, pedalGain);
 
-    StereoBiquad::processCascade (pedalOutputHighPass, pedalOutputLowPass, left, right, n);
+    if (pedalRamps)
+        saturate (wet, 2 * n, RampedValues::of (wetEnableRamp));
+    else if (wetEnable.value > audibleWeight)
+        saturate (wet, 2 * n, wetEnable);
 
-    // Pedal output gain and saturation; the saturation is skipped once bypass has faded in.
-    for (auto* channel : { left, right })
+    // The switchable filters after the pedal, and the output gain.
+    const auto postStage = [&] (auto gain, bool applyGain)
     {
-        if (channel == nullptr)
-            continue;
-
-        if (pedalRamps)
+        withFilters (postHighPass, postLowPass, post, placementRamp, [&] (auto&& filter)
         {
-            applyGain (channel, n, RampedValues::of (pedalOutputRamp));
-            saturate (channel, n, RampedValues::of (wetEnableRamp));
-        }
+            for (size_t i = 0; i < (size_t) n; ++i)
+            {
+                auto frame = filter (i, loadFrame (wet, i));
+                if (applyGain)
+                    frame = frame * gain[i];
+                storeFrame (wet, i, frame);
+            }
+        });
+    };
+
+    if (outputRamps)
+        postStage (RampedValues::of (outputGainRamp), true);
+    else if (filterRamps || post.value > audibleWeight || outputGain.value != 1.0f)
+        postStage (outputGain, outputGain.value != 1.0f);
+
+    const auto limiterStage = [&] (auto release, auto dual, auto amount)
+    {
+        if (stereo)
+            limiter.processFrames<true> (limiterSettings, wet, n, release, dual, amount);
         else
-        {
-            applyGain (channel, n, pedalGain);
-            if (wetEnable.value > audibleWeight)
-                saturate (channel, n, wetEnable);
-        }
-    }
-
-    // Switchable filters after the pedal.
-    if (filterRamps)
-        runSwitchableFilters (postHighPass, postLowPass, left, right, n, RampedValues::of (placementRamp),
-                              RampedValues::of (hpfAmountRamp), RampedValues::of (lpfAmountRamp),
-                              PerSampleCoefficients { hpfCoefficientRamp.data() },
-                              PerSampleCoefficients { lpfCoefficientRamp.data() });
-    else if (post.value > audibleWeight)
-        runSwitchableFilters (postHighPass, postLowPass, left, right, n, post, hpfAmount, lpfAmount,
-                              ConstantCoefficients { hpfCoefficients() }, ConstantCoefficients { lpfCoefficients() });
-
-    for (auto* channel : { left, right })
-        if (channel != nullptr)
-        {
-            if (outputRamps)
-                applyGain (channel, n, RampedValues::of (outputGainRamp));
-            else
-                applyGain (channel, n, outputGain);
-        }
+            limiter.processFrames<false> (limiterSettings, wet, n, release, dual, amount);
+    };
 
     if (limiterRamps)
-        limiter.process (limiterSettings, leftBlock, rightBlock, RampedValues::of (limiterReleaseRamp),
-                         RampedValues::of (dualAmountRamp), RampedValues::of (limiterAmountRamp));
-    else
-        limiter.process (limiterSettings, leftBlock, rightBlock, limiterRelease, dualAmount, limiterAmount);
+        limiterStage (RampedValues::of (limiterReleaseRamp), RampedValues::of (dualAmountRamp), RampedValues::of (limiterAmountRamp));
+    else if (limiterSettings.active)
+        limiterStage (limiterRelease, dualAmount, limiterAmount);
 
-    // Phase delay and polarity.
-    phaseDelay.write (0, leftBlock);
-    if (stereo)
-        phaseDelay.write (1, rightBlock);
-
-    for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
+    // Phase delay and polarity, then the dry/wet mix. A wet sample that is not finite, or a mix
+    // result that is not, gives the dry sample; a mix of exactly 0 gives the dry sample bit for bit.
+    const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, bool delayed)
     {
-        auto* samples = channel == 0 ? left : right;
-        if (delayRamps)
-            delayAndFlip (phaseDelay, channel, samples, n, maxDelaySamples, RampedValues::of (delayRamp), RampedValues::of (polarityRamp));
-        else
-            delayAndFlip (phaseDelay, channel, samples, n, maxDelaySamples, delay, polarity);
-    }
+        auto peak = Float4 {};
+        auto failed = Int4 {};
+
+        for (size_t i = 0; i < (size_t) n; ++i)
+        {
+            const auto x = loadFrame (wet, i);
+            phaseDelay.write ((int) i, x);
+            const auto w = (delayed ? phaseDelay.read ((int) i, delaySamples[i]) : x) * pol[i];
+
+            const auto m = wetEnableValues[i] * wetMix[i];
+            const auto d = loadFrame (dry, i);
+            const auto mixed = d + (w - d) * m;
+            const auto wetFinite = F4::isFinite (w);
+            const auto use = wetFinite & F4::isFinite (mixed) & (F4::broadcast (m) != Float4 {});
+            const auto out = F4::select (use, mixed, d);
+            failed |= ~wetFinite;
+
+            left[i] = out[0];
+            if (stereo)
+                right[i] = out[1];
+            peak = F4::max (peak, F4::abs (out));
+        }
+
+        peaks.output = std::max ({ peaks.output, peak[0], peak[1] });
+        wetFailed = wetFailed || failed[0] != 0 || failed[1] != 0;
+    };
+
+    // A delay of exactly 0 reads back the sample just written.
+    if (delayRamps && mixRamps)
+        outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), true);
+    else if (delayRamps)
+        outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), wetEnable, mix, true);
+    else if (mixRamps)
+        outputStage (delay, polarity, RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), delay.value != 0.0f);
+    else
+        outputStage (delay, polarity, wetEnable, mix, delay.value != 0.0f);
 
     phaseDelay.advance (n);
-
-    // Dry/wet mix.
-    auto outputPeak = peaks.output;
-    for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
-    {
-        auto* samples = channel == 0 ? left : right;
-        const auto* dry = channel == 0 ? dryLeft.data() : dryRight.data();
-        const auto peak = mixRamps ? mixInto (samples, dry, n, RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), wetFailed)
-                                   : mixInto (samples, dry, n, wetEnable, mix, wetFailed);
-        outputPeak = std::max (outputPeak, peak);
-    }
-    peaks.output = outputPeak;
 }

@@ -90,8 +90,9 @@ private:
     int lastDualMono = 0;
     Smoothed dualMonoSmoothed, polaritySmoothed, placementSmoothed;
 
-    // Scratch for one sub-block: the dry input and the per-sample values of ramping settings.
-    std::vector<float> dryLeft, dryRight;
+    // Scratch for one sub-block: the wet and dry signals as interleaved frames (left, right) and
+    // the per-sample values of ramping settings.
+    std::vector<float> wetFrames, dryFrames;
     std::vector<float> inputGainRamp, outputGainRamp, pedalOutputRamp, wetEnableRamp, mixRamp;
     std::vector<float> placementRamp, preWeightRamp, hpfAmountRamp, lpfAmountRamp, hpfCutoffRamp, lpfCutoffRamp;
     std::vector<float> dualAmountRamp, limiterAmountRamp, limiterReleaseRamp, delayRamp, polarityRamp;

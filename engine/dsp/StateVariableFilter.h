@@ -1,9 +1,8 @@
 #pragma once
 
+#include "AlwaysInline.h"
+#include "Float4.h"
 #include "FloatMath.h"
-
-#include <array>
-#include <cstddef>
 
 /** The coefficients of a topology-preserving state-variable filter for one cut-off. */
 struct SvfCoefficients
@@ -13,7 +12,7 @@ struct SvfCoefficients
     float gPlusR2 = 0.0f; // g + R2
 
     /** Resonance 1 / sqrt 2, so R2 = sqrt 2. The cut-off must lie below half the rate. */
-    static SvfCoefficients forCutoff (float cutoffHz, double sampleRate) noexcept
+    TRIMBEL_ALWAYS_INLINE static SvfCoefficients forCutoff (float cutoffHz, double sampleRate) noexcept
     {
         constexpr auto r2 = 1.41421356237309504880f; // 1 / resonance
 
@@ -27,23 +26,24 @@ struct SvfCoefficients
 
 /** A two-channel topology-preserving (trapezoidal) state-variable filter with a fixed output:
     the high-pass or the low-pass response, second order. The coefficients are passed in per
-    sample, so a ramping cut-off costs no more than a changed argument. Block loops copy the
-    state out (state()), run processSample on the copy and put it back. */
+    frame, so a ramping cut-off costs no more than a changed argument. The state holds the left
+    channel in lane 0 and the right in lane 1. */
 template <bool isHighPass>
 class StateVariableFilter
 {
 public:
     struct State
     {
-        float s1 = 0.0f, s2 = 0.0f;
+        Float4 s1 {}, s2 {};
     };
 
     /** Clears both channels' state. */
-    void reset() noexcept { states = {}; }
+    void reset() noexcept { filterState = {}; }
 
-    State& state (int channel) noexcept { return states[(size_t) channel]; }
+    State& state() noexcept { return filterState; }
 
-    static float processSample (State& state, float input, const SvfCoefficients& c) noexcept
+    /** Filters one frame: lane 0 left, lane 1 right. */
+    TRIMBEL_ALWAYS_INLINE static Float4 processFrame (State& state, Float4 input, const SvfCoefficients& c) noexcept
     {
         const auto yHP = c.h * (input - state.s1 * c.gPlusR2 - state.s2);
         const auto yBP = yHP * c.g + state.s1;
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    std::array<State, 2> states {};
+    State filterState;
 };
 
 using HighPassSvf = StateVariableFilter<true>;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "AlwaysInline.h"
+#include "Float4.h"
+
 #include <array>
-#include <cstddef>
 
 /** A second-order IIR section in transposed direct form II for two channels that share one set
-    of coefficients. The block functions keep the state in registers for the whole block. */
+    of coefficients. The state holds the left channel in lane 0 and the right in lane 1. */
 class StereoBiquad
 {
 public:
@@ -15,24 +17,22 @@ public:
 
     struct State
     {
-        float s1 = 0.0f, s2 = 0.0f;
+        Float4 s1 {}, s2 {};
     };
 
     /** Takes coefficients in the order b0, b1, b2, a0, a1, a2 and normalises them by a0. */
     void setCoefficients (const std::array<float, 6>& coefficients) noexcept;
 
     /** Clears both channels' state. */
-    void reset() noexcept { states = {}; }
+    void reset() noexcept { filterState = {}; }
 
-    /** Filters a block in place; right may be null (mono). */
-    void process (float* left, float* right, int numSamples) noexcept;
+    const Coefficients& getCoefficients() const noexcept { return coefficients; }
+    State& state() noexcept { return filterState; }
 
-    /** Filters a block through first and then second, in one pass; right may be null. */
-    static void processCascade (StereoBiquad& first, StereoBiquad& second, float* left, float* right, int numSamples) noexcept;
-
-    static float processSample (const Coefficients& c, State& state, float input) noexcept
+    /** Filters one frame: lane 0 left, lane 1 right. */
+    TRIMBEL_ALWAYS_INLINE static Float4 processFrame (const Coefficients& c, State& state, Float4 input) noexcept
     {
-        const auto output = c.b0 * input + state.s1;
+        const auto output = (c.b0 * input) + state.s1;
         state.s1 = (c.b1 * input) - (c.a1 * output) + state.s2;
         state.s2 = (c.b2 * input) - (c.a2 * output);
         return output;
@@ -40,5 +40,5 @@ public:
 
 private:
     Coefficients coefficients;
-    std::array<State, 2> states {};
+    State filterState;
 };
