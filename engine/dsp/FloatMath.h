@@ -8,9 +8,9 @@
 #include <cstdint>
 
 /** The transcendental functions of the signal chain, computed to float precision without a call
-    into the C library: every one works in double precision internally and rounds once, so it
-    agrees with the library's float function to within one unit in the last place. They are
-    branch-free inline code, so loops over a block vectorise and the sample loop pays no call. */
+    into the C library: each agrees with the exact value rounded to float to within one unit in
+    the last place (tanh and tan work in double precision and round once). They are branch-free
+    inline code, so loops over a block vectorise and the sample loop pays no call. */
 namespace FloatMath
 {
     namespace detail
@@ -56,18 +56,18 @@ namespace FloatMath
         return std::copysign ((float) t, x);
     }
 
-    /** r^(-1/3) for a positive normal float r, to float precision. */
+    /** r^(-1/3) for a positive normal float r, to within one unit in the last place. */
     TRIMBEL_ALWAYS_INLINE float inverseCubeRoot (float r) noexcept
     {
-        // A first guess from the exponent bits, two float Newton steps, then one in double.
-        const auto bits = std::bit_cast<std::uint32_t> (r);
-        auto y = std::bit_cast<float> (0x54a2fa8cu - bits / 3u);
+        // A first guess from the exponent bits (a third of them, taken through float so it
+        // vectorises), two Newton steps, then a last one written as a small correction so that
+        // its rounding stays below one unit in the last place.
+        const auto third = (float) std::bit_cast<std::int32_t> (r) * (1.0f / 3.0f);
+        auto y = std::bit_cast<float> (0x54a2fa8c - (std::int32_t) third);
         y = y * (4.0f - ((r * y) * y) * y) * (1.0f / 3.0f);
         y = y * (4.0f - ((r * y) * y) * y) * (1.0f / 3.0f);
-
-        const auto yd = (double) y;
-        const auto rd = (double) r;
-        return (float) (yd * (4.0 - rd * yd * yd * yd) * (1.0 / 3.0));
+        const auto e = 1.0f - ((r * y) * y) * y;
+        return y + y * e * (1.0f / 3.0f);
     }
 
     /** tan (pi x fraction) for a fraction in 0..0.5 (exclusive at 0.5), to float precision. */

@@ -153,15 +153,7 @@ struct SignalChain::RampedValues
 {
     static void fill (Smoothed& smoothed, std::vector<float>& values, int numSamples) noexcept
     {
-        if (smoothed.isSmoothing())
-        {
-            for (size_t i = 0; i < (size_t) numSamples; ++i)
-                values[i] = smoothed.getNextValue();
-        }
-        else
-        {
-            std::fill_n (values.begin(), numSamples, smoothed.getCurrentValue());
-        }
+        smoothed.fill (values.data(), numSamples);
     }
 
     static BlockValues::PerSample of (const std::vector<float>& values) noexcept { return { values.data() }; }
@@ -452,9 +444,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         delay { std::clamp (finiteOrZero (delaySmoothed.getCurrentValue()), 0.0f, (float) maxDelaySamples) },
         polarity { polaritySmoothed.getCurrentValue() };
 
-    if (divuSmoothed.isSmoothing())
-        for (int i = 0; i < n; ++i)
-            divuSmoothed.getNextValue();
+    divuSmoothed.advance (n);
 
     if (inputRamps)
         RampedValues::fill (inputGainSmoothed, inputGainRamp, n);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "ChainSettings.h"
+#include "LinearSmoother.h"
 #include "Limiter.h"
 #include "PedalCompressor.h"
 #include "PhaseDelay.h"
 #include "StateVariableFilter.h"
 #include "StereoBiquad.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <span>
 #include <vector>
@@ -47,7 +46,7 @@ public:
     int getMaxDelaySamples() const noexcept { return maxDelaySamples; }
 
 private:
-    using Smoothed = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Smoothed = LinearSmoother;
 
     struct RampedValues;
 
