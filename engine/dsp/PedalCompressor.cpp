@@ -1,5 +1,6 @@
 #include "PedalCompressor.h"
 
+#include "BlockKernels.h"
 #include "FloatMath.h"
 
 #include <algorithm>
@@ -65,18 +66,8 @@ float PedalCompressor::gainTarget (const CompressorSettings& settings, float lev
 
 void PedalCompressor::computeTargets (const CompressorSettings& settings, const float* input, int numSamples) noexcept
 {
-    // Written without a branch so the loop vectorises; the same values as gainTarget.
-    const auto floor = settings.levelFloor;
-    const auto threshold = settings.threshold;
-    const auto inverseThreshold = settings.inverseThreshold;
-
-    for (size_t i = 0; i < (size_t) numSamples; ++i)
-    {
-        const auto level = std::max (std::fabs (input[i]), floor);
-        const auto over = level * inverseThreshold;
-        const auto reduced = std::min (std::max (FloatMath::inverseCubeRoot (over * over), 0.0f), 1.0f);
-        targets[i] = level > threshold ? reduced : 1.0f;
-    }
+    BlockKernels::compressorTargets (input, targets.data(), numSamples, settings.levelFloor, settings.threshold,
+                                     settings.inverseThreshold);
 }
 
 void PedalCompressor::process (const CompressorSettings& settings, std::span<float> left, std::span<float> right, float dualAmount) noexcept

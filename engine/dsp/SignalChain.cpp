@@ -1,5 +1,6 @@
 #include "SignalChain.h"
 
+#include "BlockKernels.h"
 #include "FloatMath.h"
 #include "engine/params/FilterRanges.h"
 
@@ -123,17 +124,6 @@ namespace
             withSwitchableState<false, true> (stage, body);
         else
             withSwitchableState<false, false> (stage, body);
-    }
-
-    template <typename Values>
-    void saturate (float* samples, int numSamples, Values wetEnable) noexcept
-    {
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
-        {
-            const auto x = samples[i];
-            const auto saturated = FloatMath::tanh (1.8f * x);
-            samples[i] = wetEnable[i / 2] > audibleWeight ? saturated : x;
-        }
     }
 
     TRIMBEL_ALWAYS_INLINE Float4 loadFrame (const float* frames, size_t i) noexcept
@@ -593,9 +583,9 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         pedalStage (dualAmount, pedalGain);
 
     if (pedalRamps)
-        saturate (wet, 2 * n, RampedValues::of (wetEnableRamp));
+        BlockKernels::saturateWhere (wet, n, wetEnableRamp.data(), audibleWeight);
     else if (wetEnable.value > audibleWeight)
-        saturate (wet, 2 * n, wetEnable);
+        BlockKernels::saturate (wet, 2 * n);
 
     // The switchable filters after the pedal, and the output gain.
     const auto postStage = [&] (auto gain, bool applyGain)
