@@ -7,7 +7,7 @@ namespace LevelMeter
 {
     float meterCurve (float levelDb) noexcept
     {
-        if (levelDb <= -80.0f)
+        if (! (levelDb > -80.0f)) // also a level that is not a number
             return 0.0f;
 
         const auto b = std::min (0.0f, levelDb);
