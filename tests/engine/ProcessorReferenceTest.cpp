@@ -132,6 +132,13 @@ namespace
         return { { v, 40 } };
     }
 
+    // The fades of single switches, each from a settled state.
+    std::vector<Segment> switchOnce (const std::function<void (Values&)>& first, const std::function<void (Values&)>& second)
+    {
+        const auto a = with (neutral(), first);
+        return { { a, 30 }, { with (a, second), 30 } };
+    }
+
     std::vector<Scenario> scenarios()
     {
         return {
@@ -146,6 +153,15 @@ namespace
             { "movingMono", 48000.0, 256, 1, movingSettings() },
             { "movingStereo8k", 8000.0, 64, 2, movingSettings() },
             { "movingStereo192k", 192000.0, 512, 2, movingSettings() },
+            { "placementPreToPost", 48000.0, 128, 2,
+              switchOnce ([] (Values& v) { v.hpfHz = 120.0f; v.lpfHz = 4000.0f; }, [] (Values& v) { v.placement = 1; }) },
+            { "hpfOffFadesAtItsLastCutoff", 48000.0, 128, 2,
+              switchOnce ([] (Values& v) { v.hpfHz = 120.0f; }, [] (Values& v) { v.hpfHz = 0.0f; }) },
+            { "limiterOffAfterSafe", 48000.0, 128, 2,
+              switchOnce ([] (Values& v) { v.limiterMode = 1; v.outputGainDb = 10.0f; }, [] (Values& v) { v.limiterMode = 0; }) },
+            { "dualMonoHandOverWithLimiter", 44100.0, 128, 2,
+              switchOnce ([] (Values& v) { v.limiterMode = 2; v.outputGainDb = 10.0f; v.channelMode = 1; v.sensitivity = 9.0f; },
+                          [] (Values& v) { v.channelMode = 0; }) },
         };
     }
 
