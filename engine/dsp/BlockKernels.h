@@ -6,28 +6,28 @@
     the same bit for bit on every machine. */
 namespace BlockKernels
 {
-    /** samples[i] = tanh (1.8 samples[i]). */
-    void saturate (float* samples, int numSamples) noexcept;
+/** samples[i] = tanh (1.8 samples[i]). */
+void saturate (float* samples, int numSamples) noexcept;
 
-    /** The same on interleaved frames (left, right), only where wetEnable[frame] > threshold. */
-    void saturateWhere (float* frames, int numFrames, const float* wetEnable, float threshold) noexcept;
+/** The same on interleaved frames (left, right), only where wetEnable[frame] > threshold. */
+void saturateWhere (float* frames, int numFrames, const float* wetEnable, float threshold) noexcept;
 
-    /** The pedal compressor's gain target per sample: 1 at or below the threshold, else the
-        inverse cube root of the squared overshoot, limited to 0..1. */
-    void compressorTargets (const float* input, float* targets, int numSamples,
-                            float levelFloor, float threshold, float inverseThreshold) noexcept;
+/** The pedal compressor's gain target per sample: 1 at or below the threshold, else the
+    inverse cube root of the squared overshoot, limited to 0..1. */
+void compressorTargets (const float* input, float* targets, int numSamples,
+    float levelFloor, float threshold, float inverseThreshold) noexcept;
 
-    /** Whether the AVX2 copies are in use on this machine. */
-    bool usesAvx2() noexcept;
+/** Whether the AVX2 copies are in use on this machine. */
+bool usesAvx2() noexcept;
 
-    /** The two copies, for tests that hold them against each other. */
-    namespace detail
-    {
-        void saturateGeneric (float*, int) noexcept;
-        void saturateAvx2 (float*, int) noexcept;
-        void saturateWhereGeneric (float*, int, const float*, float) noexcept;
-        void saturateWhereAvx2 (float*, int, const float*, float) noexcept;
-        void compressorTargetsGeneric (const float*, float*, int, float, float, float) noexcept;
-        void compressorTargetsAvx2 (const float*, float*, int, float, float, float) noexcept;
-    } // namespace detail
+/** The two copies, for tests that hold them against each other. */
+namespace detail
+{
+    void saturateGeneric (float*, int) noexcept;
+    void saturateAvx2 (float*, int) noexcept;
+    void saturateWhereGeneric (float*, int, const float*, float) noexcept;
+    void saturateWhereAvx2 (float*, int, const float*, float) noexcept;
+    void compressorTargetsGeneric (const float*, float*, int, float, float, float) noexcept;
+    void compressorTargetsAvx2 (const float*, float*, int, float, float, float) noexcept;
+} // namespace detail
 } // namespace BlockKernels

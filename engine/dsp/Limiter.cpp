@@ -15,11 +15,11 @@ void Limiter::reset() noexcept
 }
 
 void Limiter::process (const LimiterSettings& settings, std::span<float> left, std::span<float> right,
-                       float release, float dualAmount, float amount) noexcept
+    float release, float dualAmount, float amount) noexcept
 {
     constexpr size_t chunk = 64;
     float frames[2 * chunk];
-    const auto stereo = ! right.empty();
+    const auto stereo = !right.empty();
 
     for (size_t offset = 0; offset < left.size(); offset += chunk)
     {
@@ -30,7 +30,7 @@ void Limiter::process (const LimiterSettings& settings, std::span<float> left, s
             frames[2 * i + 1] = stereo ? right[offset + i] : 0.0f;
         }
 
-        const BlockValues::Constant c { release }, a { dualAmount }, k { amount };
+        const BlockValues::Constant c{release}, a{dualAmount}, k{amount};
         if (stereo)
             processFrames<true> (settings, frames, (int) count, c, a, k);
         else
@@ -47,8 +47,8 @@ void Limiter::process (const LimiterSettings& settings, std::span<float> left, s
 
 void Limiter::handOverChannelMode (bool toDualMono) noexcept
 {
-    for (auto* gain : { &limiterGainLeft, &limiterGainRight, &limiterGainLinked })
-        if (! std::isfinite (*gain))
+    for (auto* gain : {&limiterGainLeft, &limiterGainRight, &limiterGainLinked})
+        if (!std::isfinite (*gain))
             *gain = 1.0f;
 
     if (toDualMono)

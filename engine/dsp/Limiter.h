@@ -32,12 +32,12 @@ public:
         release coefficient, dual-mono amount and limiter amount. Does nothing when the settings
         are not active. */
     void process (const LimiterSettings& settings, std::span<float> left, std::span<float> right,
-                  float release, float dualAmount, float amount) noexcept;
+        float release, float dualAmount, float amount) noexcept;
 
     /** Limits interleaved frames (left, right) in place; on mono the right samples are ignored. */
     template <bool stereo, typename Release, typename DualAmount, typename Amount>
     void processFrames (const LimiterSettings& settings, float* frames, int numFrames,
-                        Release release, DualAmount dualAmount, Amount amount) noexcept;
+        Release release, DualAmount dualAmount, Amount amount) noexcept;
 
     /** The channel-mode hand-over, as for the compressor. */
     void handOverChannelMode (bool toDualMono) noexcept;
@@ -47,14 +47,14 @@ public:
 
 template <bool stereo, typename Release, typename DualAmount, typename Amount>
 void Limiter::processFrames (const LimiterSettings& settings, float* frames, int numFrames,
-                             Release release, DualAmount dualAmount, Amount amount) noexcept
+    Release release, DualAmount dualAmount, Amount amount) noexcept
 {
-    if (! settings.active)
+    if (!settings.active)
         return;
 
     const auto threshold = settings.threshold, ceiling = settings.ceiling;
 
-    if constexpr (! stereo)
+    if constexpr (!stereo)
     {
         auto gain = limiterGainLeft;
 
@@ -77,20 +77,20 @@ void Limiter::processFrames (const LimiterSettings& settings, float* frames, int
         // Lanes: linked, left, right detector. Instant attack, exponential release.
         const auto thresholds = F4::broadcast (threshold), ones = F4::broadcast (1.0f);
         const auto high = F4::broadcast (ceiling), low = F4::broadcast (-ceiling);
-        auto gains = Float4 { limiterGainLinked, limiterGainLeft, limiterGainRight, 1.0f };
+        auto gains = Float4{limiterGainLinked, limiterGainLeft, limiterGainRight, 1.0f};
 
         for (size_t i = 0; i < (size_t) numFrames; ++i)
         {
             const auto x = F4::pair (frames[2 * i], frames[2 * i + 1]);
             const auto magnitude = F4::abs (x);
-            const auto peaks = Float4 { std::max (magnitude[0], magnitude[1]), magnitude[0], magnitude[1], 0.0f };
+            const auto peaks = Float4{std::max (magnitude[0], magnitude[1]), magnitude[0], magnitude[1], 0.0f};
             const auto targets = F4::select (peaks > thresholds, thresholds / peaks, ones);
 
             const auto c = release[i];
             gains = F4::select (gains > targets, targets, targets * (1.0f - c) + gains * c);
 
-            const auto linked = F4::clamp (x * __builtin_shuffle (gains, Int4 { 0, 0, 0, 0 }), low, high);
-            const auto own = F4::clamp (x * __builtin_shuffle (gains, Int4 { 1, 2, 3, 3 }), low, high);
+            const auto linked = F4::clamp (x * __builtin_shuffle (gains, Int4{0, 0, 0, 0}), low, high);
+            const auto own = F4::clamp (x * __builtin_shuffle (gains, Int4{1, 2, 3, 3}), low, high);
             const auto a = dualAmount[i];
             const auto mixed = a * own + (1.0f - a) * linked;
             const auto out = x + (mixed - x) * amount[i];

@@ -8,15 +8,15 @@
 
 namespace
 {
-    float decibelsToGain (float decibels) noexcept
-    {
-        return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
-    }
+float decibelsToGain (float decibels) noexcept
+{
+    return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+}
 
-    float timeCoefficient (float milliseconds, float sampleRate) noexcept
-    {
-        return std::exp (-1.0f / std::max (1.0f, milliseconds * 0.001f * sampleRate));
-    }
+float timeCoefficient (float milliseconds, float sampleRate) noexcept
+{
+    return std::exp (-1.0f / std::max (1.0f, milliseconds * 0.001f * sampleRate));
+}
 
 } // namespace
 
@@ -57,7 +57,7 @@ void PedalCompressor::reset() noexcept
 float PedalCompressor::gainTarget (const CompressorSettings& settings, float level) noexcept
 {
     const auto floored = std::max (level, settings.levelFloor);
-    if (! (floored > settings.threshold))
+    if (!(floored > settings.threshold))
         return 1.0f;
 
     const auto over = floored * settings.inverseThreshold;
@@ -67,13 +67,13 @@ float PedalCompressor::gainTarget (const CompressorSettings& settings, float lev
 void PedalCompressor::computeTargets (const CompressorSettings& settings, const float* input, int numSamples) noexcept
 {
     BlockKernels::compressorTargets (input, targets.data(), numSamples, settings.levelFloor, settings.threshold,
-                                     settings.inverseThreshold);
+        settings.inverseThreshold);
 }
 
 void PedalCompressor::process (const CompressorSettings& settings, std::span<float> left, std::span<float> right, float dualAmount) noexcept
 {
     const auto capacity = scratch.size() / 2;
-    const auto stereo = ! right.empty();
+    const auto stereo = !right.empty();
 
     for (size_t offset = 0; offset < left.size(); offset += capacity)
     {
@@ -86,9 +86,9 @@ void PedalCompressor::process (const CompressorSettings& settings, std::span<flo
 
         const auto unchanged = [] (size_t, Float4&) noexcept {};
         if (stereo)
-            processFrames<true> (settings, scratch.data(), (int) count, BlockValues::Constant { dualAmount }, unchanged);
+            processFrames<true> (settings, scratch.data(), (int) count, BlockValues::Constant{dualAmount}, unchanged);
         else
-            processFrames<false> (settings, scratch.data(), (int) count, BlockValues::Constant { dualAmount }, unchanged);
+            processFrames<false> (settings, scratch.data(), (int) count, BlockValues::Constant{dualAmount}, unchanged);
 
         for (size_t i = 0; i < count; ++i)
         {
@@ -101,8 +101,8 @@ void PedalCompressor::process (const CompressorSettings& settings, std::span<flo
 
 void PedalCompressor::handOverChannelMode (bool toDualMono) noexcept
 {
-    for (auto* gain : { &compGainLeft, &compGainRight, &compGainLinked })
-        if (! std::isfinite (*gain))
+    for (auto* gain : {&compGainLeft, &compGainRight, &compGainLinked})
+        if (!std::isfinite (*gain))
             *gain = 1.0f;
 
     if (toDualMono)

@@ -12,130 +12,132 @@
 
 namespace
 {
-    // Below this a fading weight counts as 0: the stage it controls is skipped.
-    constexpr float audibleWeight = 0.000001f;
+// Below this a fading weight counts as 0: the stage it controls is skipped.
+constexpr float audibleWeight = 0.000001f;
 
-    constexpr double gainRampSeconds = 0.02;
-    constexpr double hpfAmountRampSeconds = 0.04;
-    constexpr double polarityRampSeconds = 0.05;
-    constexpr double channelRampSeconds = 0.023;
+constexpr double gainRampSeconds = 0.02;
+constexpr double hpfAmountRampSeconds = 0.04;
+constexpr double polarityRampSeconds = 0.05;
+constexpr double channelRampSeconds = 0.023;
 
-    // Cut-offs stay below half the rate at every rate, so no setting makes a filter unstable.
-    constexpr double highestCutoffFraction = 0.49;
+// Cut-offs stay below half the rate at every rate, so no setting makes a filter unstable.
+constexpr double highestCutoffFraction = 0.49;
 
-    float gainFromDb (float decibels) noexcept
+float gainFromDb (float decibels) noexcept
+{
+    return juce::Decibels::decibelsToGain (decibels);
+}
+
+TRIMBEL_ALWAYS_INLINE bool isFiniteSample (float x) noexcept
+{
+    return std::fabs (x) <= std::numeric_limits<float>::max();
+}
+
+TRIMBEL_ALWAYS_INLINE float finiteOrZero (float x) noexcept
+{
+    return isFiniteSample (x) ? x : 0.0f;
+}
+
+struct ConstantCoefficients
+{
+    SvfCoefficients coefficients;
+    const SvfCoefficients& operator[] (size_t) const noexcept { return coefficients; }
+};
+
+struct PerSampleCoefficients
+{
+    const SvfCoefficients* coefficients;
+    const SvfCoefficients& operator[] (size_t index) const noexcept { return coefficients[index]; }
+};
+
+struct SwitchableState
+{
+    HighPassSvf::State high;
+    LowPassSvf::State low;
+};
+
+// One frame through the switchable filters on one side of the pedal: x + (l - x) weight,
+// where l is x through the high-pass and then the low-pass, each blended in by its amount.
+// A blend with an amount of exactly 0 gives its input back unchanged, so for a filter at rest
+// with amount 0 only its state moves (hpfBlend / lpfBlend false): the same result for less.
+template <bool hpfBlend, bool lpfBlend>
+TRIMBEL_ALWAYS_INLINE Float4 switchable (Float4 x, float hA, float lA, float w, SwitchableState& state,
+    const SvfCoefficients& hc, const SvfCoefficients& lc) noexcept
+{
+    auto h = x;
+    if constexpr (hpfBlend)
+        h = x + hA * (HighPassSvf::processFrame (state.high, x, hc) - x);
+    else
+        HighPassSvf::processFrame (state.high, x, hc);
+
+    auto l = h;
+    if constexpr (lpfBlend)
+        l = h + lA * (LowPassSvf::processFrame (state.low, h, lc) - h);
+    else
+        LowPassSvf::processFrame (state.low, h, lc);
+
+    if constexpr (hpfBlend || lpfBlend)
+        return x + (l - x) * w;
+    else
+        return x;
+}
+
+/** The switchable filters of one side with their settings for a block. */
+template <typename Values, typename Coefficients>
+struct FilterStage
+{
+    HighPassSvf& highPass;
+    LowPassSvf& lowPass;
+    Values weight, hpfAmount, lpfAmount;
+    Coefficients hpfCoefficients, lpfCoefficients;
+};
+
+// Runs body with a per-frame filter function for the stage, its state held in registers.
+template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
+void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
+{
+    SwitchableState state{stage.highPass.state(), stage.lowPass.state()};
+
+    const auto filter = [&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
     {
-        return juce::Decibels::decibelsToGain (decibels);
-    }
-
-    TRIMBEL_ALWAYS_INLINE bool isFiniteSample (float x) noexcept
-    {
-        return std::fabs (x) <= std::numeric_limits<float>::max();
-    }
-
-    TRIMBEL_ALWAYS_INLINE float finiteOrZero (float x) noexcept
-    {
-        return isFiniteSample (x) ? x : 0.0f;
-    }
-
-    struct ConstantCoefficients
-    {
-        SvfCoefficients coefficients;
-        const SvfCoefficients& operator[] (size_t) const noexcept { return coefficients; }
-    };
-
-    struct PerSampleCoefficients
-    {
-        const SvfCoefficients* coefficients;
-        const SvfCoefficients& operator[] (size_t index) const noexcept { return coefficients[index]; }
-    };
-
-    struct SwitchableState
-    {
-        HighPassSvf::State high;
-        LowPassSvf::State low;
-    };
-
-    // One frame through the switchable filters on one side of the pedal: x + (l - x) weight,
-    // where l is x through the high-pass and then the low-pass, each blended in by its amount.
-    // A blend with an amount of exactly 0 gives its input back unchanged, so for a filter at rest
-    // with amount 0 only its state moves (hpfBlend / lpfBlend false): the same result for less.
-    template <bool hpfBlend, bool lpfBlend>
-    TRIMBEL_ALWAYS_INLINE Float4 switchable (Float4 x, float hA, float lA, float w, SwitchableState& state,
-                                             const SvfCoefficients& hc, const SvfCoefficients& lc) noexcept
-    {
-        auto h = x;
-        if constexpr (hpfBlend)
-            h = x + hA * (HighPassSvf::processFrame (state.high, x, hc) - x);
-        else
-            HighPassSvf::processFrame (state.high, x, hc);
-
-        auto l = h;
-        if constexpr (lpfBlend)
-            l = h + lA * (LowPassSvf::processFrame (state.low, h, lc) - h);
-        else
-            LowPassSvf::processFrame (state.low, h, lc);
-
-        if constexpr (hpfBlend || lpfBlend)
-            return x + (l - x) * w;
-        else
+        const auto w = stage.weight[i];
+        if (!(w > audibleWeight))
             return x;
-    }
 
-    /** The switchable filters of one side with their settings for a block. */
-    template <typename Values, typename Coefficients>
-    struct FilterStage
-    {
-        HighPassSvf& highPass;
-        LowPassSvf& lowPass;
-        Values weight, hpfAmount, lpfAmount;
-        Coefficients hpfCoefficients, lpfCoefficients;
+        return switchable<hpfBlend, lpfBlend> (x, stage.hpfAmount[i], stage.lpfAmount[i], w, state,
+            stage.hpfCoefficients[i], stage.lpfCoefficients[i]);
     };
 
-    // Runs body with a per-frame filter function for the stage, its state held in registers.
-    template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
-    void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
-    {
-        SwitchableState state { stage.highPass.state(), stage.lowPass.state() };
+    body (filter);
 
-        body ([&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
-              {
-                  const auto w = stage.weight[i];
-                  if (! (w > audibleWeight))
-                      return x;
+    stage.highPass.state() = state.high;
+    stage.lowPass.state() = state.low;
+}
 
-                  return switchable<hpfBlend, lpfBlend> (x, stage.hpfAmount[i], stage.lpfAmount[i], w, state,
-                                                         stage.hpfCoefficients[i], stage.lpfCoefficients[i]);
-              });
+// Calls body with a filter function for the blends that the stage's amounts need.
+template <typename Values, typename Coefficients, typename Body>
+void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
+{
+    if (hpfBlend && lpfBlend)
+        withSwitchableState<true, true> (stage, body);
+    else if (hpfBlend)
+        withSwitchableState<true, false> (stage, body);
+    else if (lpfBlend)
+        withSwitchableState<false, true> (stage, body);
+    else
+        withSwitchableState<false, false> (stage, body);
+}
 
-        stage.highPass.state() = state.high;
-        stage.lowPass.state() = state.low;
-    }
+TRIMBEL_ALWAYS_INLINE Float4 loadFrame (const float* frames, size_t i) noexcept
+{
+    return F4::pair (frames[2 * i], frames[2 * i + 1]);
+}
 
-    // Calls body with a filter function for the blends that the stage's amounts need.
-    template <typename Values, typename Coefficients, typename Body>
-    void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
-    {
-        if (hpfBlend && lpfBlend)
-            withSwitchableState<true, true> (stage, body);
-        else if (hpfBlend)
-            withSwitchableState<true, false> (stage, body);
-        else if (lpfBlend)
-            withSwitchableState<false, true> (stage, body);
-        else
-            withSwitchableState<false, false> (stage, body);
-    }
-
-    TRIMBEL_ALWAYS_INLINE Float4 loadFrame (const float* frames, size_t i) noexcept
-    {
-        return F4::pair (frames[2 * i], frames[2 * i + 1]);
-    }
-
-    TRIMBEL_ALWAYS_INLINE void storeFrame (float* frames, size_t i, Float4 frame) noexcept
-    {
-        frames[2 * i] = frame[0];
-        frames[2 * i + 1] = frame[1];
-    }
+TRIMBEL_ALWAYS_INLINE void storeFrame (float* frames, size_t i, Float4 frame) noexcept
+{
+    frames[2 * i] = frame[0];
+    frames[2 * i + 1] = frame[1];
+}
 } // namespace
 
 //==================================================================================================
@@ -146,8 +148,8 @@ struct SignalChain::RampedValues
         smoothed.fill (values.data(), numSamples);
     }
 
-    static BlockValues::PerSample of (const std::vector<float>& values) noexcept { return { values.data() }; }
-    static BlockValues::Constant of (const Smoothed& smoothed) noexcept { return { smoothed.getCurrentValue() }; }
+    static BlockValues::PerSample of (const std::vector<float>& values) noexcept { return {values.data()}; }
+    static BlockValues::Constant of (const Smoothed& smoothed) noexcept { return {smoothed.getCurrentValue()}; }
 };
 
 //==================================================================================================
@@ -238,16 +240,16 @@ void SignalChain::prepare (double hostRate, int hostBlockSize, const ChainSettin
     maxDelaySamples = std::clamp ((int) std::ceil (0.006f * sampleRateFloat), 0, 8192);
     phaseDelay.prepare (maxDelaySamples + 8, subBlockSize);
     startRamp (delaySmoothed, channelRampSeconds,
-               std::clamp (current.delayMs * 0.001f * sampleRateFloat, 0.0f, (float) maxDelaySamples));
+        std::clamp (current.delayMs * 0.001f * sampleRateFloat, 0.0f, (float) maxDelaySamples));
 
     const auto scratchSize = (size_t) subBlockSize;
     wetFrames.assign (2 * (size_t) subBlockSize, 0.0f);
     dryFrames.assign (2 * (size_t) subBlockSize, 0.0f);
 
-    for (auto* scratch : { &inputGainRamp, &outputGainRamp, &pedalOutputRamp, &wetEnableRamp,
-                           &mixRamp, &placementRamp, &preWeightRamp, &hpfAmountRamp, &lpfAmountRamp, &hpfCutoffRamp,
-                           &lpfCutoffRamp, &dualAmountRamp, &limiterAmountRamp, &limiterReleaseRamp, &delayRamp,
-                           &polarityRamp })
+    for (auto* scratch : {&inputGainRamp, &outputGainRamp, &pedalOutputRamp, &wetEnableRamp,
+             &mixRamp, &placementRamp, &preWeightRamp, &hpfAmountRamp, &lpfAmountRamp, &hpfCutoffRamp,
+             &lpfCutoffRamp, &dualAmountRamp, &limiterAmountRamp, &limiterReleaseRamp, &delayRamp,
+             &polarityRamp})
         scratch->assign (scratchSize, 0.0f);
 
     hpfCoefficientRamp.assign (scratchSize, {});
@@ -352,17 +354,16 @@ BlockPeaks SignalChain::process (const ChainSettings& settings, std::span<float>
     if (left.empty())
         return {};
 
-    if (! prepared)
+    if (!prepared)
         return passThrough (settings.inputGainDb, left, right);
 
-    const auto stereo = ! right.empty();
+    const auto stereo = !right.empty();
     setBlockTargets (settings, stereo);
 
     const auto compressorSettings = CompressorSettings::make (settings.sensitivity, divuSmoothed.getCurrentValue(), sampleRateFloat);
 
     LimiterSettings limiterSettings;
-    limiterSettings.active = limiterAmountSmoothed.getCurrentValue() > audibleWeight
-                          || limiterAmountSmoothed.getTargetValue() > audibleWeight;
+    limiterSettings.active = limiterAmountSmoothed.getCurrentValue() > audibleWeight || limiterAmountSmoothed.getTargetValue() > audibleWeight;
 
     BlockPeaks peaks;
     auto wetFailed = false;
@@ -372,10 +373,10 @@ BlockPeaks SignalChain::process (const ChainSettings& settings, std::span<float>
     {
         const auto count = std::min (subBlockSize, total - offset);
         processSubBlock (compressorSettings, limiterSettings, left.data() + offset,
-                         stereo ? right.data() + offset : nullptr, count, peaks, wetFailed);
+            stereo ? right.data() + offset : nullptr, count, peaks, wetFailed);
     }
 
-    if (! limiterSettings.active)
+    if (!limiterSettings.active)
     {
         limiter.reset();
         limiterAmountSmoothed.skip (total);
@@ -403,7 +404,7 @@ void SignalChain::resetWetPath() noexcept
 }
 
 void SignalChain::processSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
-                                   float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
+    float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
 {
     using BlockValues::Constant;
     const auto n = numSamples;
@@ -412,27 +413,25 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     // Which stages see a setting move in this sub-block; only those take per-sample values.
     const auto inputRamps = inputGainSmoothed.isSmoothing();
     const auto cutoffRamps = hpfCutoffSmoothed.isSmoothing() || lpfCutoffSmoothed.isSmoothing();
-    const auto filterRamps = cutoffRamps || placementSmoothed.isSmoothing() || hpfAmountSmoothed.isSmoothing()
-                          || lpfAmountSmoothed.isSmoothing();
+    const auto filterRamps = cutoffRamps || placementSmoothed.isSmoothing() || hpfAmountSmoothed.isSmoothing() || lpfAmountSmoothed.isSmoothing();
     const auto dualRamps = dualMonoSmoothed.isSmoothing();
     const auto wetRamps = wetEnableSmoothed.isSmoothing();
     const auto pedalRamps = pedalOutputSmoothed.isSmoothing() || wetRamps;
     const auto outputRamps = outputGainSmoothed.isSmoothing();
-    const auto limiterRamps = limiterSettings.active
-                           && (dualRamps || limiterAmountSmoothed.isSmoothing() || limiterReleaseSmoothed.isSmoothing());
+    const auto limiterRamps = limiterSettings.active && (dualRamps || limiterAmountSmoothed.isSmoothing() || limiterReleaseSmoothed.isSmoothing());
     const auto delayRamps = delaySmoothed.isSmoothing() || polaritySmoothed.isSmoothing();
     const auto mixRamps = mixSmoothed.isSmoothing() || wetRamps;
 
     // Settings at rest, taken before any ramp below moves a smoother on.
     const auto dualAtRest = stereo ? std::clamp (dualMonoSmoothed.getCurrentValue(), 0.0f, 1.0f) : 1.0f;
-    const Constant inputGain { inputGainSmoothed.getCurrentValue() }, outputGain { outputGainSmoothed.getCurrentValue() },
-        pedalGain { pedalOutputSmoothed.getCurrentValue() }, wetEnable { wetEnableSmoothed.getCurrentValue() },
-        mix { mixSmoothed.getCurrentValue() }, post { placementSmoothed.getCurrentValue() },
-        pre { 1.0f - placementSmoothed.getCurrentValue() }, hpfAmount { hpfAmountSmoothed.getCurrentValue() },
-        lpfAmount { lpfAmountSmoothed.getCurrentValue() }, dualAmount { dualAtRest },
-        limiterAmount { limiterAmountSmoothed.getCurrentValue() }, limiterRelease { limiterReleaseSmoothed.getCurrentValue() },
-        delay { std::clamp (finiteOrZero (delaySmoothed.getCurrentValue()), 0.0f, (float) maxDelaySamples) },
-        polarity { polaritySmoothed.getCurrentValue() };
+    const Constant inputGain{inputGainSmoothed.getCurrentValue()}, outputGain{outputGainSmoothed.getCurrentValue()},
+        pedalGain{pedalOutputSmoothed.getCurrentValue()}, wetEnable{wetEnableSmoothed.getCurrentValue()},
+        mix{mixSmoothed.getCurrentValue()}, post{placementSmoothed.getCurrentValue()},
+        pre{1.0f - placementSmoothed.getCurrentValue()}, hpfAmount{hpfAmountSmoothed.getCurrentValue()},
+        lpfAmount{lpfAmountSmoothed.getCurrentValue()}, dualAmount{dualAtRest},
+        limiterAmount{limiterAmountSmoothed.getCurrentValue()}, limiterRelease{limiterReleaseSmoothed.getCurrentValue()},
+        delay{std::clamp (finiteOrZero (delaySmoothed.getCurrentValue()), 0.0f, (float) maxDelaySamples)},
+        polarity{polaritySmoothed.getCurrentValue()};
 
     divuSmoothed.advance (n);
 
@@ -494,24 +493,28 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     const auto lpfBlend = filterRamps || lpfAmount.value != 0.0f;
 
     const auto withFilters = [&] (HighPassSvf& highPass, LowPassSvf& lowPass, Constant weight, const std::vector<float>& weightRamp,
-                                  auto&& body)
+                                 auto&& body)
     {
         if (filterRamps)
         {
-            FilterStage<BlockValues::PerSample, PerSampleCoefficients> stage { highPass, lowPass,
+            FilterStage<BlockValues::PerSample, PerSampleCoefficients> stage{highPass, lowPass,
                 RampedValues::of (weightRamp), RampedValues::of (hpfAmountRamp), RampedValues::of (lpfAmountRamp),
-                { hpfCoefficientRamp.data() }, { lpfCoefficientRamp.data() } };
+                {hpfCoefficientRamp.data()}, {lpfCoefficientRamp.data()}};
             dispatchSwitchable (stage, true, true, body);
         }
         else if (weight.value > audibleWeight)
         {
-            FilterStage<Constant, ConstantCoefficients> stage { highPass, lowPass, weight, hpfAmount, lpfAmount,
-                                                                { hpfCoefficients() }, { lpfCoefficients() } };
+            FilterStage<Constant, ConstantCoefficients> stage{highPass, lowPass, weight, hpfAmount, lpfAmount,
+                {hpfCoefficients()}, {lpfCoefficients()}};
             dispatchSwitchable (stage, hpfBlend, lpfBlend, body);
         }
         else
         {
-            body ([] (size_t, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA { return x; });
+            const auto unfiltered = [] (size_t, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
+            {
+                return x;
+            };
+            body (unfiltered);
         }
     };
 
@@ -523,7 +526,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     const auto inputStage = [&] (auto gain)
     {
         withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter)
-        {
+            {
             const auto& c = pedalInputHighPass.getCoefficients();
             auto state = pedalInputHighPass.state();
             auto peak = Float4 {};
@@ -541,8 +544,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
             }
 
             pedalInputHighPass.state() = state;
-            peaks.input = std::max ({ peaks.input, peak[0], peak[1] });
-        });
+            peaks.input = std::max ({ peaks.input, peak[0], peak[1] }); });
     };
 
     if (inputRamps)
@@ -591,15 +593,14 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     const auto postStage = [&] (auto gain, bool applyGain)
     {
         withFilters (postHighPass, postLowPass, post, placementRamp, [&] (auto&& filter)
-        {
+            {
             for (size_t i = 0; i < (size_t) n; ++i)
             {
                 auto frame = filter (i, loadFrame (wet, i));
                 if (applyGain)
                     frame = frame * gain[i];
                 storeFrame (wet, i, frame);
-            }
-        });
+            } });
     };
 
     if (outputRamps)
@@ -624,8 +625,8 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     // result that is not, gives the dry sample; a mix of exactly 0 gives the dry sample bit for bit.
     const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, bool delayed)
     {
-        auto peak = Float4 {};
-        auto failed = Int4 {};
+        auto peak = Float4{};
+        auto failed = Int4{};
 
         for (size_t i = 0; i < (size_t) n; ++i)
         {
@@ -637,7 +638,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
             const auto d = loadFrame (dry, i);
             const auto mixed = d + (w - d) * m;
             const auto wetFinite = F4::isFinite (w);
-            const auto use = wetFinite & F4::isFinite (mixed) & (F4::broadcast (m) != Float4 {});
+            const auto use = wetFinite & F4::isFinite (mixed) & (F4::broadcast (m) != Float4{});
             const auto out = F4::select (use, mixed, d);
             failed |= ~wetFinite;
 
@@ -647,7 +648,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
             peak = F4::max (peak, F4::abs (out));
         }
 
-        peaks.output = std::max ({ peaks.output, peak[0], peak[1] });
+        peaks.output = std::max ({peaks.output, peak[0], peak[1]});
         wetFailed = wetFailed || failed[0] != 0 || failed[1] != 0;
     };
 

@@ -52,7 +52,7 @@ private:
 
     void setBlockTargets (const ChainSettings& settings, bool stereo) noexcept;
     void processSubBlock (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
-                          int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
+        int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
     void handOverChannelMode (int dualMono) noexcept;
     void resetWetPath() noexcept;
     const SvfCoefficients& hpfCoefficients() noexcept;

@@ -34,7 +34,7 @@ class StateVariableFilter
 public:
     struct State
     {
-        Float4 s1 {}, s2 {};
+        Float4 s1{}, s2{};
     };
 
     /** Clears both channels' state. */

@@ -14,69 +14,69 @@
 
 namespace
 {
-    using namespace ParameterIds;
+using namespace ParameterIds;
 
-    constexpr double rate = 48000.0;
-    constexpr double twoPi = 6.283185307179586;
+constexpr double rate = 48000.0;
+constexpr double twoPi = 6.283185307179586;
 
-    std::unique_ptr<TrimbelAudioProcessor> makeProcessor (double sampleRate, int blockSize,
-                                                          const std::function<void (TrimbelAudioProcessor&)>& configure = {})
+std::unique_ptr<TrimbelAudioProcessor> makeProcessor (double sampleRate, int blockSize,
+    const std::function<void (TrimbelAudioProcessor&)>& configure = {})
+{
+    auto processor = std::make_unique<TrimbelAudioProcessor>();
+    if (configure)
+        configure (*processor);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    return processor;
+}
+
+juce::AudioBuffer<float> sine (int channels, int samples, double hz, float amplitude, double sampleRate = rate)
+{
+    return makeSignal (channels, samples, [=] (int c, int i)
+        { return amplitude * (float) std::sin (twoPi * hz * i / sampleRate + 0.3 * c); });
+}
+
+juce::AudioBuffer<float> programme (int channels, int samples, unsigned seed = 5)
+{
+    std::mt19937 random (seed);
+    std::normal_distribution<float> noise (0.0f, 0.15f);
+    return makeSignal (channels, samples, [&] (int c, int i)
+        { return noise (random) + 0.3f * (float) std::sin (twoPi * (80.0 + 30.0 * c) * i / rate); });
+}
+
+float rms (const juce::AudioBuffer<float>& buffer, int channel, int from)
+{
+    double sum = 0.0;
+    for (int i = from; i < buffer.getNumSamples(); ++i)
+        sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
+    return (float) std::sqrt (sum / (buffer.getNumSamples() - from));
+}
+
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from = 0)
+{
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = from; i < a.getNumSamples(); ++i)
+            if (std::bit_cast<std::uint32_t> (a.getSample (c, i)) != std::bit_cast<std::uint32_t> (b.getSample (c, i)))
+                return false;
+    return true;
+}
+
+class TestPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
     {
-        auto processor = std::make_unique<TrimbelAudioProcessor>();
-        if (configure)
-            configure (*processor);
-        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
-        return processor;
+        if (!hasPosition)
+            return {};
+
+        PositionInfo info;
+        info.setIsPlaying (playing);
+        info.setIsRecording (recording);
+        return info;
     }
 
-    juce::AudioBuffer<float> sine (int channels, int samples, double hz, float amplitude, double sampleRate = rate)
-    {
-        return makeSignal (channels, samples, [=] (int c, int i)
-                           { return amplitude * (float) std::sin (twoPi * hz * i / sampleRate + 0.3 * c); });
-    }
-
-    juce::AudioBuffer<float> programme (int channels, int samples, unsigned seed = 5)
-    {
-        std::mt19937 random (seed);
-        std::normal_distribution<float> noise (0.0f, 0.15f);
-        return makeSignal (channels, samples, [&] (int c, int i)
-                           { return noise (random) + 0.3f * (float) std::sin (twoPi * (80.0 + 30.0 * c) * i / rate); });
-    }
-
-    float rms (const juce::AudioBuffer<float>& buffer, int channel, int from)
-    {
-        double sum = 0.0;
-        for (int i = from; i < buffer.getNumSamples(); ++i)
-            sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
-        return (float) std::sqrt (sum / (buffer.getNumSamples() - from));
-    }
-
-    bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from = 0)
-    {
-        for (int c = 0; c < a.getNumChannels(); ++c)
-            for (int i = from; i < a.getNumSamples(); ++i)
-                if (std::bit_cast<std::uint32_t> (a.getSample (c, i)) != std::bit_cast<std::uint32_t> (b.getSample (c, i)))
-                    return false;
-        return true;
-    }
-
-    class TestPlayHead : public juce::AudioPlayHead
-    {
-    public:
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            if (! hasPosition)
-                return {};
-
-            PositionInfo info;
-            info.setIsPlaying (playing);
-            info.setIsRecording (recording);
-            return info;
-        }
-
-        bool hasPosition = true, playing = false, recording = false;
-    };
+    bool hasPosition = true, playing = false, recording = false;
+};
 } // namespace
 
 //==================================================================================================
@@ -92,20 +92,19 @@ TEST (ProcessorFilters, HpfAndLpfAreThreeDecibelsDownAtTheirCutoffsBeforeAndAfte
 
     // A quiet tone leaves the compressor and the saturation linear, so the filter's effect is the
     // level ratio with and without it.
-    for (const auto& c : { Case { "hpf pre", hpfHz, 1000.0f, 0.0f }, Case { "hpf post", hpfHz, 1000.0f, 1.0f },
-                           Case { "lpf pre", lpfHz, 1000.0f, 0.0f }, Case { "lpf post", lpfHz, 3000.0f, 1.0f },
-                           Case { "hpf low", hpfHz, 60.0f, 0.0f } })
+    for (const auto& c : {Case{"hpf pre", hpfHz, 1000.0f, 0.0f}, Case{"hpf post", hpfHz, 1000.0f, 1.0f},
+             Case{"lpf pre", lpfHz, 1000.0f, 0.0f}, Case{"lpf post", lpfHz, 3000.0f, 1.0f},
+             Case{"hpf low", hpfHz, 60.0f, 0.0f}})
     {
         SCOPED_TRACE (c.name);
         const auto level = [&] (bool filtered)
         {
             auto processor = makeProcessor (rate, 512, [&] (TrimbelAudioProcessor& p)
-            {
+                {
                 setParameter (p, divuPedalSensitivity, 0.0f);
                 setParameter (p, filterButton, c.placement);
                 if (filtered)
-                    setParameter (p, c.parameter, c.cutoff);
-            });
+                    setParameter (p, c.parameter, c.cutoff); });
             const auto out = runInBlocks (*processor, sine (2, 48000, c.cutoff, 0.01f), 512);
             return rms (out, 0, 24000);
         };
@@ -119,15 +118,14 @@ TEST (ProcessorFilters, PreFiltersShapeWhatThePedalHearsPostFiltersOnlyItsOutput
     // Loud bass with a quiet 2 kHz tone and a 500 Hz high-pass: before the pedal the bass never
     // reaches the compressor, so the tone keeps its level; after it, the bass pumps the tone down.
     const auto input = makeSignal (2, 48000, [] (int, int i)
-                                   { return 0.8f * (float) std::sin (twoPi * 50.0 * i / rate) + 0.01f * (float) std::sin (twoPi * 2000.0 * i / rate); });
+        { return 0.8f * (float) std::sin (twoPi * 50.0 * i / rate) + 0.01f * (float) std::sin (twoPi * 2000.0 * i / rate); });
 
     const auto toneLevel = [&] (float placement)
     {
         auto processor = makeProcessor (rate, 512, [&] (TrimbelAudioProcessor& p)
-        {
+            {
             setParameter (p, hpfHz, 500.0f);
-            setParameter (p, filterButton, placement);
-        });
+            setParameter (p, filterButton, placement); });
         return rms (runInBlocks (*processor, input, 512), 0, 24000);
     };
 
@@ -138,13 +136,14 @@ TEST (ProcessorFilters, PreFiltersShapeWhatThePedalHearsPostFiltersOnlyItsOutput
 TEST (ProcessorPhase, SixMillisecondsDelayTheWetSignalByTheRatesSamples)
 {
     // 288 samples at 48 kHz; at 8 kHz the chain keeps running at 8 kHz, so 48 samples.
-    for (const auto& [sampleRate, expected] : { std::pair { 48000.0, 288 }, std::pair { 8000.0, 48 } })
+    for (const auto& [sampleRate, expected] : {std::pair{48000.0, 288}, std::pair{8000.0, 48}})
     {
         SCOPED_TRACE (sampleRate);
         const auto input = programme (2, 4096);
         const auto render = [&] (float delayMs)
         {
-            auto processor = makeProcessor (sampleRate, 256, [&] (TrimbelAudioProcessor& p) { setParameter (p, msDelayForPhase, delayMs); });
+            auto processor = makeProcessor (sampleRate, 256, [&] (TrimbelAudioProcessor& p)
+                { setParameter (p, msDelayForPhase, delayMs); });
             return runInBlocks (*processor, input, 256);
         };
 
@@ -187,7 +186,8 @@ TEST (ProcessorMix, BypassGivesTheInputBitForBitOnceItsFadeHasEnded)
     input.setSample (1, 2001, 1.0e-40f);
     input.setSample (0, 3000, 3.0e38f);
 
-    auto processor = makeProcessor (rate, 64, [] (TrimbelAudioProcessor& p) { setParameter (p, inputGain, 12.0f); });
+    auto processor = makeProcessor (rate, 64, [] (TrimbelAudioProcessor& p)
+        { setParameter (p, inputGain, 12.0f); });
     auto warm = runInBlocks (*processor, programme (2, 4800, 9), 64);
     setParameter (*processor, bypassOn, 1.0f);
     const auto out = runInBlocks (*processor, input, 64);
@@ -202,11 +202,10 @@ TEST (ProcessorMix, MixAtZeroGivesTheInputBitForBit)
     input.setSample (0, 100, -0.0f);
     input.setSample (1, 101, 1.0e-40f);
     auto processor = makeProcessor (rate, 256, [] (TrimbelAudioProcessor& p)
-    {
+        {
         setParameter (p, globalMix, 0.0f);
         setParameter (p, limiterButton, 2.0f);
-        setParameter (p, outputGain, 20.0f);
-    });
+        setParameter (p, outputGain, 20.0f); });
     EXPECT_TRUE (bitIdentical (runInBlocks (*processor, input, 256), input));
 }
 
@@ -223,7 +222,7 @@ TEST (ProcessorBlocks, AHostBlockLongerThanPreparedEqualsPreparedSizeBlocks)
     {
         // Settings that move between host blocks.
         const auto step = (float) (offset / 1024);
-        for (auto* p : { whole.get(), split.get() })
+        for (auto* p : {whole.get(), split.get()})
         {
             setParameter (*p, outputGain, 2.0f * step);
             setParameter (*p, channelMode, (float) ((offset / 1024) % 2));
@@ -266,16 +265,18 @@ TEST (ProcessorInput, NonFiniteSamplesCountAsSilence)
 {
     auto dirty = programme (2, 4800);
     auto clean = dirty;
-    for (const auto& [c, i, value] : { std::tuple { 0, 100, std::numeric_limits<float>::quiet_NaN() },
-                                      std::tuple { 1, 1000, std::numeric_limits<float>::infinity() },
-                                      std::tuple { 0, 1001, -std::numeric_limits<float>::infinity() } })
+    for (const auto& [c, i, value] : {std::tuple{0, 100, std::numeric_limits<float>::quiet_NaN()},
+             std::tuple{1, 1000, std::numeric_limits<float>::infinity()},
+             std::tuple{0, 1001, -std::numeric_limits<float>::infinity()}})
     {
         dirty.setSample (c, i, value);
         clean.setSample (c, i, 0.0f);
     }
 
-    auto a = makeProcessor (rate, 256, [] (TrimbelAudioProcessor& p) { setParameter (p, hpfHz, 100.0f); setParameter (p, limiterButton, 1.0f); });
-    auto b = makeProcessor (rate, 256, [] (TrimbelAudioProcessor& p) { setParameter (p, hpfHz, 100.0f); setParameter (p, limiterButton, 1.0f); });
+    auto a = makeProcessor (rate, 256, [] (TrimbelAudioProcessor& p)
+        { setParameter (p, hpfHz, 100.0f); setParameter (p, limiterButton, 1.0f); });
+    auto b = makeProcessor (rate, 256, [] (TrimbelAudioProcessor& p)
+        { setParameter (p, hpfHz, 100.0f); setParameter (p, limiterButton, 1.0f); });
     const auto outDirty = runInBlocks (*a, dirty, 256);
     const auto outClean = runInBlocks (*b, clean, 256);
 
@@ -324,7 +325,8 @@ TEST (ProcessorMeters, BlockPeaksDriveTheMetersWithAPeakHold)
     auto processor = makeProcessor (rate, 512);
     juce::MidiBuffer midi;
 
-    auto loud = makeSignal (2, 512, [] (int c, int i) { return c == 0 && i == 100 ? 1.0f : 0.0f; });
+    auto loud = makeSignal (2, 512, [] (int c, int i)
+        { return c == 0 && i == 100 ? 1.0f : 0.0f; });
     processor->processBlock (loud, midi);
     EXPECT_EQ (processor->inputMeterLevel.load(), 1.0f);
     const auto outputPeak = TrimbelAudioProcessorTestAccess::outputPeak (*processor);
@@ -386,9 +388,9 @@ TEST (ProcessorMeters, ActivityFollowsTheHostTransport)
         bool attached, hasPosition, playing, recording, active;
     };
 
-    for (const auto& c : { Case { true, true, true, false, true }, Case { true, true, false, false, false },
-                           Case { true, true, false, true, true }, Case { true, false, false, false, true },
-                           Case { false, false, false, false, true } })
+    for (const auto& c : {Case{true, true, true, false, true}, Case{true, true, false, false, false},
+             Case{true, true, false, true, true}, Case{true, false, false, false, true},
+             Case{false, false, false, false, true}})
     {
         head.hasPosition = c.hasPosition;
         head.playing = c.playing;

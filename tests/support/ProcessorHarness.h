@@ -29,4 +29,3 @@ juce::AudioBuffer<float> runInBlocks (TrimbelAudioProcessor& processor, const ju
 
 /** The largest absolute difference between two buffers of the same shape. */
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int fromSample = 0);
-

@@ -13,33 +13,32 @@
 
 namespace
 {
-    std::int64_t ulpsBetween (float a, float b)
+std::int64_t ulpsBetween (float a, float b)
+{
+    const auto ordered = [] (float x)
     {
-        const auto ordered = [] (float x)
-        {
-            const auto bits = (std::int64_t) std::bit_cast<std::int32_t> (x);
-            return bits < 0 ? (std::int64_t) INT32_MIN - bits : bits;
-        };
-        return std::llabs (ordered (a) - ordered (b));
-    }
+        const auto bits = (std::int64_t) std::bit_cast<std::int32_t> (x);
+        return bits < 0 ? (std::int64_t) INT32_MIN - bits : bits;
+    };
+    return std::llabs (ordered (a) - ordered (b));
+}
 
-    // Every stride-th float from first up to last (as bit patterns of positive floats).
-    template <typename Check>
-    void forFloats (float first, float last, std::uint32_t stride, Check&& check)
-    {
-        for (auto bits = std::bit_cast<std::uint32_t> (first); bits <= std::bit_cast<std::uint32_t> (last); bits += stride)
-            check (std::bit_cast<float> (bits));
-    }
+// Every stride-th float from first up to last (as bit patterns of positive floats).
+template <typename Check>
+void forFloats (float first, float last, std::uint32_t stride, Check&& check)
+{
+    for (auto bits = std::bit_cast<std::uint32_t> (first); bits <= std::bit_cast<std::uint32_t> (last); bits += stride)
+        check (std::bit_cast<float> (bits));
+}
 } // namespace
 
 TEST (FloatMath, TanhIsWithinOneUlpOfTheExactValue)
 {
     std::int64_t worst = 0;
     forFloats (1.0e-30f, 20.0f, 101, [&] (float x)
-    {
+        {
         worst = std::max (worst, ulpsBetween (FloatMath::tanh (x), (float) std::tanh ((double) x)));
-        worst = std::max (worst, ulpsBetween (FloatMath::tanh (-x), (float) std::tanh (-(double) x)));
-    });
+        worst = std::max (worst, ulpsBetween (FloatMath::tanh (-x), (float) std::tanh (-(double) x))); });
     EXPECT_LE (worst, 1);
 
     EXPECT_EQ (FloatMath::tanh (0.0f), 0.0f);
@@ -53,9 +52,7 @@ TEST (FloatMath, InverseCubeRootIsWithinOneUlpOfTheExactValue)
 {
     std::int64_t worst = 0;
     forFloats (std::numeric_limits<float>::min(), 3.0e38f, 97, [&] (float r)
-    {
-        worst = std::max (worst, ulpsBetween (FloatMath::inverseCubeRoot (r), (float) (1.0 / std::cbrt ((double) r))));
-    });
+        { worst = std::max (worst, ulpsBetween (FloatMath::inverseCubeRoot (r), (float) (1.0 / std::cbrt ((double) r)))); });
     EXPECT_LE (worst, 1);
     EXPECT_EQ (FloatMath::inverseCubeRoot (1.0f), 1.0f);
     EXPECT_FLOAT_EQ (FloatMath::inverseCubeRoot (8.0f), 0.5f);
@@ -66,7 +63,7 @@ TEST (FloatMath, TanPiIsWithinOneUlpOfTheExactValueBelowHalf)
     std::int64_t worst = 0;
     for (double fraction = 1.0e-7; fraction < 0.4999; fraction *= 1.00001)
         worst = std::max (worst, ulpsBetween (FloatMath::tanPi (fraction),
-                                              (float) std::tan (3.14159265358979323846 * fraction)));
+                                     (float) std::tan (3.14159265358979323846 * fraction)));
     EXPECT_LE (worst, 1);
 }
 
@@ -91,7 +88,7 @@ TEST (BlockKernels, MatchTheScalarFunctionsAndEachOtherBitForBit)
         ASSERT_EQ (targets[i], expected) << input[i];
     }
 
-    if (! BlockKernels::usesAvx2())
+    if (!BlockKernels::usesAvx2())
         GTEST_SKIP() << "no AVX2 on this machine";
 
     BlockKernels::detail::saturateAvx2 (wide.data(), (int) wide.size());
