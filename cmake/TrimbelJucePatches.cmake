@@ -16,7 +16,8 @@ set (trimbelJuceCopiedFiles juce_audio_processors/format_types/juce_VST3Common.h
 set (TRIMBEL_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 set (trimbelJuceStagingDir "${CMAKE_BINARY_DIR}/juce-patched-staging")
 
-find_program (TRIMBEL_PATCH_EXECUTABLE patch)
+# A build-host tool, also when cross-compiling with a find root.
+find_program (TRIMBEL_PATCH_EXECUTABLE patch NO_CMAKE_FIND_ROOT_PATH)
 if (NOT TRIMBEL_PATCH_EXECUTABLE)
     message (FATAL_ERROR "The 'patch' program is needed to patch JUCE (tools/install-deps.sh installs it).")
 endif()

@@ -10,12 +10,16 @@ namespace
         const char* name;
         int numChannels;
         int blockSize;
+        bool automateEveryBlock;
     };
 
     const LayoutCase layoutCases[] {
-        { "Mono", 1, 512 },
-        { "Stereo", 2, 512 },
-        { "StereoSmallBlocks", 2, 32 },
+        { "Mono", 1, 512, false },
+        { "Stereo", 2, 512, false },
+        { "StereoSmallBlocks", 2, 32, false },
+        // Host automation reaches the processor's parameter listeners on the audio thread.
+        { "MonoAutomatedEveryBlock", 1, 512, true },
+        { "StereoAutomatedEveryBlock", 2, 64, true },
     };
 
     class AudioThreadHeap : public ::testing::TestWithParam<LayoutCase>
@@ -66,6 +70,11 @@ TEST_P (AudioThreadHeap, ProcessingMakesNoHeapCalls)
     for (int block = 0; block < numBlocks; ++block)
     {
         fill (block);
+
+        if (layoutCase.automateEveryBlock)
+            for (auto* parameter : plugin->getParameters())
+                if (parameter != plugin->getBypassParameter())
+                    parameter->setValue ((float) (block % 7) / 7.0f);
 
         const HeapCallCounter counter;
         plugin->processBlock (buffer, midi);
