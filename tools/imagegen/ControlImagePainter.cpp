@@ -23,7 +23,7 @@ juce::Image paintKnobPointer()
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.strokePath (triangle, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved));
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xFFFFFDF6), centre, tipY,
-                                             juce::Colour (0xFFE4E0D4), centre, baseY, false));
+        juce::Colour (0xFFE4E0D4), centre, baseY, false));
     g.fillPath (triangle);
     return image;
 }
@@ -64,11 +64,11 @@ juce::Image paintFootSwitchCap()
     style.seed = 31;
     const auto metal = renderMetalDisc (radius, style);
     g.drawImageAt (metal, juce::roundToInt (centre - (float) metal.getWidth() * 0.5f),
-                   juce::roundToInt (centre - (float) metal.getHeight() * 0.5f));
+        juce::roundToInt (centre - (float) metal.getHeight() * 0.5f));
 
     // The rim catches less light while the cap is down; the centre keeps a soft dimple.
     juce::ColourGradient rim (juce::Colours::transparentBlack, centre, centre,
-                              juce::Colours::black.withAlpha (0.35f), centre + radius, centre, true);
+        juce::Colours::black.withAlpha (0.35f), centre + radius, centre, true);
     rim.addColour (0.7, juce::Colours::transparentBlack);
     g.setGradientFill (rim);
     g.fillEllipse (centre - radius, centre - radius, radius * 2.0f, radius * 2.0f);
@@ -89,7 +89,7 @@ juce::Image paintLed()
 
     // Wide, soft halo that fades out well inside the square.
     juce::ColourGradient halo (juce::Colour (0xFFFFA424).withAlpha (0.55f), centre, centre,
-                               juce::Colour (0xFFFF7A10).withAlpha (0.0f), centre + centre - 2.0f, centre, true);
+        juce::Colour (0xFFFF7A10).withAlpha (0.0f), centre + centre - 2.0f, centre, true);
     halo.addColour (0.18, juce::Colour (0xFFFFB02E).withAlpha (0.42f));
     halo.addColour (0.4, juce::Colour (0xFFFF9418).withAlpha (0.16f));
     halo.addColour (0.7, juce::Colour (0xFFFF8010).withAlpha (0.04f));
@@ -98,7 +98,7 @@ juce::Image paintLed()
 
     // The lit lens: hot yellow-white core to deep orange at the edge.
     juce::ColourGradient body (juce::Colour (0xFFFFF6C8), centre - lens * 0.15f, centre - lens * 0.2f,
-                               juce::Colour (0xFFF07A0C), centre + lens, centre, true);
+        juce::Colour (0xFFF07A0C), centre + lens, centre, true);
     body.addColour (0.35, juce::Colour (0xFFFFD050));
     body.addColour (0.75, juce::Colour (0xFFFF9A1C));
     g.setGradientFill (body);

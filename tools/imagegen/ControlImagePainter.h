@@ -20,12 +20,12 @@ juce::Image paintLed();
 /** Geometry shared by the background and the control images, in editor pixels. */
 namespace geometry
 {
-constexpr float knobBodyRadius = 36.0f;     // black knob body in the 80 x 80 knob box
-constexpr float knobCapRadius = 30.5f;      // raised top of the knob
-constexpr float pointerTipRadius = 28.0f;   // pointer tip, from the knob centre
-constexpr float pointerBaseRadius = 19.0f;  // pointer base, from the knob centre
-constexpr float pointerWidth = 10.0f;
-constexpr float footCapRadius = 15.0f;      // cap of the foot switch in its 48 x 48 box
-constexpr float ledLensRadius = 6.5f;       // lens of the LED in its 64 x 64 box
+    constexpr float knobBodyRadius = 36.0f;    // black knob body in the 80 x 80 knob box
+    constexpr float knobCapRadius = 30.5f;     // raised top of the knob
+    constexpr float pointerTipRadius = 28.0f;  // pointer tip, from the knob centre
+    constexpr float pointerBaseRadius = 19.0f; // pointer base, from the knob centre
+    constexpr float pointerWidth = 10.0f;
+    constexpr float footCapRadius = 15.0f; // cap of the foot switch in its 48 x 48 box
+    constexpr float ledLensRadius = 6.5f;  // lens of the LED in its 64 x 64 box
 } // namespace geometry
 } // namespace imagegen

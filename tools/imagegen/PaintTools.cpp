@@ -4,25 +4,25 @@ namespace imagegen
 {
 namespace
 {
-juce::Typeface::Ptr loadTypeface (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() < 12)
-        return nullptr;
-    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-}
+    juce::Typeface::Ptr loadTypeface (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        if (!file.loadFileAsData (data) || data.getSize() < 12)
+            return nullptr;
+        return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    }
 
-// A small, stable hash so that textures are the same on every run and machine.
-float hashNoise (juce::uint32 x, juce::uint32 seed)
-{
-    auto h = x * 0x9E3779B1u ^ (seed * 0x85EBCA77u);
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return (float) (h & 0xFFFFFFu) / (float) 0xFFFFFFu;
-}
+    // A small, stable hash so that textures are the same on every run and machine.
+    float hashNoise (juce::uint32 x, juce::uint32 seed)
+    {
+        auto h = x * 0x9E3779B1u ^ (seed * 0x85EBCA77u);
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        h *= 0x297A2D39u;
+        h ^= h >> 15;
+        return (float) (h & 0xFFFFFFu) / (float) 0xFFFFFFu;
+    }
 } // namespace
 
 bool FontSet::loadFrom (const juce::File& folder)
@@ -69,7 +69,8 @@ void applyGrain (juce::Image& image, const juce::Path& maskInPixels, float amoun
             if (c.getAlpha() == 0)
                 continue;
 
-            auto adjust = [n] (juce::uint8 v) {
+            auto adjust = [n] (juce::uint8 v)
+            {
                 return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt ((float) v + n * 255.0f));
             };
             pixels.setPixelColour (x, y, juce::Colour (adjust (c.getRed()), adjust (c.getGreen()), adjust (c.getBlue()), c.getAlpha()));
@@ -105,7 +106,8 @@ juce::Image renderMetalDisc (float radiusPx, const MetalStyle& style)
             const auto shade = 1.0f - style.domeShade * rel * rel;
 
             auto level = shade * (1.0f + style.highlight * fan) + ring + speckle;
-            auto channel = [level] (juce::uint8 v) {
+            auto channel = [level] (juce::uint8 v)
+            {
                 return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt ((float) v * level));
             };
             const auto c = style.base;
@@ -131,7 +133,7 @@ juce::Path textPath (const juce::String& text, const juce::Font& font, juce::Poi
 }
 
 void drawEmbossedText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
-                       juce::Point<float> centre, juce::Colour colour, float shadowAlpha)
+    juce::Point<float> centre, juce::Colour colour, float shadowAlpha)
 {
     const auto path = textPath (text, font, centre);
     g.setColour (juce::Colours::black.withAlpha (shadowAlpha));

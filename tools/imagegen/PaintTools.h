@@ -23,11 +23,11 @@ void applyGrain (juce::Image& image, const juce::Path& maskInPixels, float amoun
 /** Looks of a lathe-turned metal disc seen from above. */
 struct MetalStyle
 {
-    juce::Colour base { 0xFFB9BCC0 };
-    float highlight = 0.35f;       // strength of the two brushed highlights
-    float highlightAngle = -0.9f;  // radians, screen angle of the light
-    float domeShade = 0.25f;       // darkening towards the rim
-    float rings = 0.05f;           // strength of the turning rings
+    juce::Colour base{0xFFB9BCC0};
+    float highlight = 0.35f;      // strength of the two brushed highlights
+    float highlightAngle = -0.9f; // radians, screen angle of the light
+    float domeShade = 0.25f;      // darkening towards the rim
+    float rings = 0.05f;          // strength of the turning rings
     juce::uint32 seed = 1;
 };
 
@@ -36,7 +36,7 @@ juce::Image renderMetalDisc (float radiusPx, const MetalStyle& style);
 
 /** Draws a text line centred on a point with a soft engraved look: a dark offset below, then the text. */
 void drawEmbossedText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
-                       juce::Point<float> centre, juce::Colour colour, float shadowAlpha = 0.35f);
+    juce::Point<float> centre, juce::Colour colour, float shadowAlpha = 0.35f);
 
 /** The outline of a text line centred on a point. */
 juce::Path textPath (const juce::String& text, const juce::Font& font, juce::Point<float> centre);

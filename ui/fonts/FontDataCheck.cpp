@@ -23,8 +23,7 @@ std::uint16_t readU16 (const std::uint8_t* p) noexcept
 
 constexpr std::uint32_t tag (const char (&t)[5]) noexcept
 {
-    return (std::uint32_t (std::uint8_t (t[0])) << 24) | (std::uint32_t (std::uint8_t (t[1])) << 16)
-         | (std::uint32_t (std::uint8_t (t[2])) << 8) | std::uint32_t (std::uint8_t (t[3]));
+    return (std::uint32_t (std::uint8_t (t[0])) << 24) | (std::uint32_t (std::uint8_t (t[1])) << 16) | (std::uint32_t (std::uint8_t (t[2])) << 8) | std::uint32_t (std::uint8_t (t[3]));
 }
 
 bool isKnownSfntVersion (std::uint32_t version) noexcept
@@ -39,7 +38,7 @@ bool isPlausibleFontData (const void* data, std::size_t size) noexcept
         return false;
 
     const auto* bytes = static_cast<const std::uint8_t*> (data);
-    if (! isKnownSfntVersion (readU32 (bytes)))
+    if (!isKnownSfntVersion (readU32 (bytes)))
         return false;
 
     const auto numTables = readU16 (bytes + 4);
@@ -50,11 +49,24 @@ bool isPlausibleFontData (const void* data, std::size_t size) noexcept
     if (directoryEnd > size)
         return false;
 
-    enum Required { head, hhea, hmtx, maxp, cmap, name, glyf, loca, cff, cff2, numRequired };
-    constexpr std::array<std::uint32_t, numRequired> requiredTags { tag ("head"), tag ("hhea"), tag ("hmtx"), tag ("maxp"),
-                                                                    tag ("cmap"), tag ("name"), tag ("glyf"), tag ("loca"),
-                                                                    tag ("CFF "), tag ("CFF2") };
-    std::array<bool, numRequired> found {};
+    enum Required
+    {
+        head,
+        hhea,
+        hmtx,
+        maxp,
+        cmap,
+        name,
+        glyf,
+        loca,
+        cff,
+        cff2,
+        numRequired
+    };
+    constexpr std::array<std::uint32_t, numRequired> requiredTags{tag ("head"), tag ("hhea"), tag ("hmtx"), tag ("maxp"),
+        tag ("cmap"), tag ("name"), tag ("glyf"), tag ("loca"),
+        tag ("CFF "), tag ("CFF2")};
+    std::array<bool, numRequired> found{};
     const std::uint8_t* headTable = nullptr;
     std::uint64_t headLength = 0;
 
@@ -82,7 +94,7 @@ bool isPlausibleFontData (const void* data, std::size_t size) noexcept
     }
 
     const auto hasOutlines = (found[glyf] && found[loca]) || found[cff] || found[cff2];
-    if (! (found[head] && found[hhea] && found[hmtx] && found[maxp] && found[cmap] && found[name] && hasOutlines))
+    if (!(found[head] && found[hhea] && found[hmtx] && found[maxp] && found[cmap] && found[name] && hasOutlines))
         return false;
 
     return headLength >= headMinimumLength && readU32 (headTable + 12) == headMagic;
@@ -90,7 +102,7 @@ bool isPlausibleFontData (const void* data, std::size_t size) noexcept
 
 juce::Typeface::Ptr createTypefaceFromFontData (const void* data, std::size_t size)
 {
-    if (! isPlausibleFontData (data, size))
+    if (!isPlausibleFontData (data, size))
         return nullptr;
 
     auto typeface = juce::Typeface::createSystemTypefaceFor (data, size);

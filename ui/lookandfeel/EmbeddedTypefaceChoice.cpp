@@ -2,7 +2,7 @@
 #include "ui/fonts/EmbeddedTypefaces.h"
 
 juce::Typeface::Ptr embeddedTypefaceForFont (const juce::Font& font,
-                                             const std::function<juce::Typeface::Ptr (const juce::Font&)>& frameworkChoice)
+    const std::function<juce::Typeface::Ptr (const juce::Font&)>& frameworkChoice)
 {
     if (auto chosen = chooseTypefaceForFont (font))
         return chosen;

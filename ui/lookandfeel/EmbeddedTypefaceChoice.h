@@ -8,4 +8,4 @@
     style, else Montserrat Medium, else (no embedded typeface loaded at all) the framework's
     own choice, so a look-and-feel never answers with null. */
 juce::Typeface::Ptr embeddedTypefaceForFont (const juce::Font& font,
-                                             const std::function<juce::Typeface::Ptr (const juce::Font&)>& frameworkChoice);
+    const std::function<juce::Typeface::Ptr (const juce::Font&)>& frameworkChoice);

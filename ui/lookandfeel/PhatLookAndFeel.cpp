@@ -17,11 +17,12 @@ PhatLookAndFeel::~PhatLookAndFeel() = default;
 juce::Typeface::Ptr PhatLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
     preloadTypefaces();
-    return embeddedTypefaceForFont (font, [this] (const juce::Font& f) { return LookAndFeel_V4::getTypefaceForFont (f); });
+    return embeddedTypefaceForFont (font, [this] (const juce::Font& f)
+        { return LookAndFeel_V4::getTypefaceForFont (f); });
 }
 
 juce::AffineTransform PhatLookAndFeel::knobImageTransform (int imageWidth, int imageHeight, float angle,
-                                                           int x, int y, int width, int height)
+    int x, int y, int width, int height)
 {
     const auto iw = (float) imageWidth;
     const auto ih = (float) imageHeight;
@@ -29,11 +30,11 @@ juce::AffineTransform PhatLookAndFeel::knobImageTransform (int imageWidth, int i
     return juce::AffineTransform::rotation (angle, iw * 0.5f, ih * 0.5f)
         .scaled (scale)
         .translated ((float) x + ((float) width - iw * scale) * 0.5f,
-                     (float) y + ((float) height - ih * scale) * 0.5f);
+            (float) y + ((float) height - ih * scale) * 0.5f);
 }
 
 void PhatLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+    float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
     const auto knobName = slider.getProperties().getWithDefault ("knob_image", juce::var()).toString();
 
@@ -41,7 +42,7 @@ void PhatLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     if (knobName == "pedals_white" && whiteKnobImage.isValid())
         image = whiteKnobImage;
 
-    if (! image.isValid() || image.getWidth() == 0 || image.getHeight() == 0)
+    if (!image.isValid() || image.getWidth() == 0 || image.getHeight() == 0)
     {
         LookAndFeel_V4::drawRotarySlider (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle, slider);
         return;

@@ -16,12 +16,12 @@ public:
     /** Draws the chosen knob image rotated to the value's angle and fitted whole into the box;
         falls back to the V4 knob when the image is missing. */
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
     /** The transform that turns an image by an angle about its centre and fits it, centred,
         into the box (x, y, width, height). */
     static juce::AffineTransform knobImageTransform (int imageWidth, int imageHeight, float angle,
-                                                     int x, int y, int width, int height);
+        int x, int y, int width, int height);
 
 private:
     juce::Image odKnobImage;

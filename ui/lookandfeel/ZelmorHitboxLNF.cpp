@@ -1,23 +1,23 @@
 #include "ZelmorHitboxLNF.h"
 
 #if __has_include("ui/components/ZelmorPanelToggleHitboxButton.h")
-    #include "ui/components/ZelmorPanelToggleHitboxButton.h"
-    #define TRIMBEL_HAS_HITBOX_BUTTON 1
+#include "ui/components/ZelmorPanelToggleHitboxButton.h"
+#define TRIMBEL_HAS_HITBOX_BUTTON 1
 #else
-    #define TRIMBEL_HAS_HITBOX_BUTTON 0
+#define TRIMBEL_HAS_HITBOX_BUTTON 0
 #endif
 
 ZelmorHitboxLNF::~ZelmorHitboxLNF() = default;
 
 std::optional<juce::Colour> ZelmorHitboxLNF::washColourFor (float hoverAmount)
 {
-    if (! (hoverAmount > 0.001f))
+    if (!(hoverAmount > 0.001f))
         return std::nullopt;
     return juce::Colour (0xFF1C1C1C).withAlpha (hoverAmount * 0.8f);
 }
 
 void ZelmorHitboxLNF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                            bool isHighlighted, bool isDown)
+    bool isHighlighted, bool isDown)
 {
     auto amount = (isHighlighted || isDown) ? 1.0f : 0.0f;
 

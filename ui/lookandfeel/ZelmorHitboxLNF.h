@@ -12,7 +12,7 @@ public:
     ~ZelmorHitboxLNF() override;
 
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
-                               bool isHighlighted, bool isDown) override;
+        bool isHighlighted, bool isDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool isHighlighted, bool isDown) override;
 
     /** The wash colour for a hover amount, or nothing when the amount is at or below 0.001:

@@ -4,13 +4,11 @@ ZelmorWhiteSmallKnobVectorLNF::~ZelmorWhiteSmallKnobVectorLNF() = default;
 
 float ZelmorWhiteSmallKnobVectorLNF::dotAngle (float sliderPos, float rotaryStartAngle, float rotaryEndAngle)
 {
-    return rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle)
-         - (rotaryStartAngle + rotaryEndAngle) * 0.5f
-         - juce::MathConstants<float>::halfPi;
+    return rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle) - (rotaryStartAngle + rotaryEndAngle) * 0.5f - juce::MathConstants<float>::halfPi;
 }
 
 void ZelmorWhiteSmallKnobVectorLNF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                                      float rotaryStartAngle, float rotaryEndAngle, juce::Slider&)
+    float rotaryStartAngle, float rotaryEndAngle, juce::Slider&)
 {
     const auto size = (float) juce::jmin (width, height);
     const auto cx = (float) x + (float) width * 0.5f;
@@ -25,7 +23,7 @@ void ZelmorWhiteSmallKnobVectorLNF::drawRotarySlider (juce::Graphics& g, int x, 
     const auto dotDistance = r * 0.625f;
     g.setColour (juce::Colour (0xFF2D2D2D));
     g.fillEllipse (cx + std::cos (angle) * dotDistance - dotRadius, cy + std::sin (angle) * dotDistance - dotRadius,
-                   2.0f * dotRadius, 2.0f * dotRadius);
+        2.0f * dotRadius, 2.0f * dotRadius);
 }
 
 ZelmorWhiteSmallKnobVectorLNF& getSharedWhiteSmallKnobLookAndFeel()

@@ -10,7 +10,7 @@ public:
     ~ZelmorWhiteSmallKnobVectorLNF() override;
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
     /** Screen angle of the dot (0 points right, clockwise positive) for a slider position. */
     static float dotAngle (float sliderPos, float rotaryStartAngle, float rotaryEndAngle);
