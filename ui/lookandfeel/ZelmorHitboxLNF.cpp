@@ -13,7 +13,7 @@ std::optional<juce::Colour> ZelmorHitboxLNF::washColourFor (float hoverAmount)
 {
     if (!(hoverAmount > 0.001f))
         return std::nullopt;
-    return juce::Colour (0xFF1C1C1C).withAlpha (hoverAmount * 0.8f);
+    return juce::Colour (0xFF1C1C1C).withAlpha (juce::jlimit (0.0f, 1.0f, hoverAmount * 0.8f));
 }
 
 void ZelmorHitboxLNF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
