@@ -11,15 +11,15 @@
 
 namespace
 {
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (!out.openedOk())
-        return false;
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, out);
-}
+    bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        if (!out.openedOk())
+            return false;
+        juce::PNGImageFormat png;
+        return png.writeImageToStream (image, out);
+    }
 } // namespace
 
 int main (int argc, char* argv[])
@@ -46,13 +46,13 @@ int main (int argc, char* argv[])
     const auto pointer = imagegen::paintKnobPointer();
     const auto led = imagegen::paintLed();
 
-    const std::pair<juce::Image, const char*> outputs[]{
-        {background, "PEDALS_BG.png"},
-        {pointer, "KON_PEDALS_OD_KNOB.png"},
-        {imagegen::paintWhiteKnob(), "PEDALS_WHITE_KNOB.png"},
-        {imagegen::paintFootSwitchCap(), "KON_PEDALS_CMP_TOGGLE.png"},
-        {led, "ELE_PEDALS_OD_LED.png"},
-        {imagegen::paintLayoutGrid(), "PEDALS Grid.png"},
+    const std::pair<juce::Image, const char*> outputs[] {
+        { background, "PEDALS_BG.png" },
+        { pointer, "KON_PEDALS_OD_KNOB.png" },
+        { imagegen::paintWhiteKnob(), "PEDALS_WHITE_KNOB.png" },
+        { imagegen::paintFootSwitchCap(), "KON_PEDALS_CMP_TOGGLE.png" },
+        { led, "ELE_PEDALS_OD_LED.png" },
+        { imagegen::paintLayoutGrid(), "PEDALS Grid.png" },
     };
 
     bool ok = true;
@@ -72,12 +72,12 @@ int main (int argc, char* argv[])
         ok = writePng (imagegen::paintEditorPreview (background, pointer, led, fonts, true), previewFolder.getChildFile ("editor-bypassed.png")) && ok;
 
         // Full-resolution details of the background.
-        const std::pair<juce::Rectangle<int>, const char*> crops[]{
-            {{0, 0, 1024, 160}, "detail-topbar.png"},
-            {{224, 140, 576, 440}, "detail-knobs.png"},
-            {{400, 560, 224, 300}, "detail-switch.png"},
-            {{40, 300, 240, 600}, "detail-well.png"},
-            {{220, 820, 584, 236}, "detail-bottom.png"},
+        const std::pair<juce::Rectangle<int>, const char*> crops[] {
+            { { 0, 0, 1024, 160 }, "detail-topbar.png" },
+            { { 224, 140, 576, 440 }, "detail-knobs.png" },
+            { { 400, 560, 224, 300 }, "detail-switch.png" },
+            { { 40, 300, 240, 600 }, "detail-well.png" },
+            { { 220, 820, 584, 236 }, "detail-bottom.png" },
         };
         for (const auto& [area, name] : crops)
             ok = writePng (background.getClippedImage (area), previewFolder.getChildFile (name)) && ok;

@@ -5,12 +5,12 @@
 
 namespace
 {
-// The cell is deliberately never deleted: fonts held by objects that are destroyed during
-// module unload may still refer to the typeface, so it must outlive every static.
-juce::Typeface::Ptr& makeCell (const char* data, int size)
-{
-    return *new juce::Typeface::Ptr (createTypefaceFromFontData (data, (std::size_t) juce::jmax (0, size)));
-}
+    // The cell is deliberately never deleted: fonts held by objects that are destroyed during
+    // module unload may still refer to the typeface, so it must outlive every static.
+    juce::Typeface::Ptr& makeCell (const char* data, int size)
+    {
+        return *new juce::Typeface::Ptr (createTypefaceFromFontData (data, (std::size_t) juce::jmax (0, size)));
+    }
 } // namespace
 
 juce::Typeface::Ptr getMontserratMediumTypeface()

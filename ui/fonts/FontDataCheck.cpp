@@ -5,31 +5,31 @@
 
 namespace
 {
-constexpr std::size_t offsetTableSize = 12;
-constexpr std::size_t tableRecordSize = 16;
-constexpr std::uint32_t maxTables = 256;
-constexpr std::size_t headMinimumLength = 54;
-constexpr std::uint32_t headMagic = 0x5F0F3CF5;
+    constexpr std::size_t offsetTableSize = 12;
+    constexpr std::size_t tableRecordSize = 16;
+    constexpr std::uint32_t maxTables = 256;
+    constexpr std::size_t headMinimumLength = 54;
+    constexpr std::uint32_t headMagic = 0x5F0F3CF5;
 
-std::uint32_t readU32 (const std::uint8_t* p) noexcept
-{
-    return (std::uint32_t (p[0]) << 24) | (std::uint32_t (p[1]) << 16) | (std::uint32_t (p[2]) << 8) | std::uint32_t (p[3]);
-}
+    std::uint32_t readU32 (const std::uint8_t* p) noexcept
+    {
+        return (std::uint32_t (p[0]) << 24) | (std::uint32_t (p[1]) << 16) | (std::uint32_t (p[2]) << 8) | std::uint32_t (p[3]);
+    }
 
-std::uint16_t readU16 (const std::uint8_t* p) noexcept
-{
-    return (std::uint16_t) ((p[0] << 8) | p[1]);
-}
+    std::uint16_t readU16 (const std::uint8_t* p) noexcept
+    {
+        return (std::uint16_t) ((p[0] << 8) | p[1]);
+    }
 
-constexpr std::uint32_t tag (const char (&t)[5]) noexcept
-{
-    return (std::uint32_t (std::uint8_t (t[0])) << 24) | (std::uint32_t (std::uint8_t (t[1])) << 16) | (std::uint32_t (std::uint8_t (t[2])) << 8) | std::uint32_t (std::uint8_t (t[3]));
-}
+    constexpr std::uint32_t tag (const char (&t)[5]) noexcept
+    {
+        return (std::uint32_t (std::uint8_t (t[0])) << 24) | (std::uint32_t (std::uint8_t (t[1])) << 16) | (std::uint32_t (std::uint8_t (t[2])) << 8) | std::uint32_t (std::uint8_t (t[3]));
+    }
 
-bool isKnownSfntVersion (std::uint32_t version) noexcept
-{
-    return version == 0x00010000u || version == tag ("OTTO") || version == tag ("true");
-}
+    bool isKnownSfntVersion (std::uint32_t version) noexcept
+    {
+        return version == 0x00010000u || version == tag ("OTTO") || version == tag ("true");
+    }
 } // namespace
 
 bool isPlausibleFontData (const void* data, std::size_t size) noexcept
@@ -63,10 +63,10 @@ bool isPlausibleFontData (const void* data, std::size_t size) noexcept
         cff2,
         numRequired
     };
-    constexpr std::array<std::uint32_t, numRequired> requiredTags{tag ("head"), tag ("hhea"), tag ("hmtx"), tag ("maxp"),
+    constexpr std::array<std::uint32_t, numRequired> requiredTags { tag ("head"), tag ("hhea"), tag ("hmtx"), tag ("maxp"),
         tag ("cmap"), tag ("name"), tag ("glyf"), tag ("loca"),
-        tag ("CFF "), tag ("CFF2")};
-    std::array<bool, numRequired> found{};
+        tag ("CFF "), tag ("CFF2") };
+    std::array<bool, numRequired> found {};
     const std::uint8_t* headTable = nullptr;
     std::uint64_t headLength = 0;
 

@@ -3,16 +3,16 @@
 
 namespace
 {
-juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height, int styleFlags)
-{
-    if (typeface == nullptr)
-        return juce::Font (getMontserratFamilyName(), height, styleFlags);
+    juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height, int styleFlags)
+    {
+        if (typeface == nullptr)
+            return juce::Font (getMontserratFamilyName(), height, styleFlags);
 
-    // A font built from the typeface takes the typeface's own family and style names.
-    juce::Font font (typeface);
-    font.setHeight (height);
-    return font;
-}
+        // A font built from the typeface takes the typeface's own family and style names.
+        juce::Font font (typeface);
+        font.setHeight (height);
+        return font;
+    }
 } // namespace
 
 const juce::String& getMontserratFamilyName()
