@@ -52,6 +52,12 @@ namespace
     {
         return PresetSaveResult::failure (PresetSaveResult::invalidName, message);
     }
+
+    // Without an application-data folder there is no library to save into.
+    PresetSaveResult noLibrary()
+    {
+        return PresetSaveResult::failure (PresetSaveResult::folderError, "Failed to create preset parent directory.");
+    }
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree,
@@ -254,6 +260,9 @@ PresetSaveResult PresetManager::checkPresetTarget (const juce::File& target) con
 
 PresetSaveResult PresetManager::savePresetFile (const juce::File& target) const
 {
+    if (presetsRoot == juce::File())
+        return noLibrary();
+
     if (!isInside (target, presetsRoot))
         return invalidName ("Preset name is invalid.");
 
@@ -284,6 +293,9 @@ PresetSaveResult PresetManager::saveUserPreset (const juce::String& name) const
 
     if (trimmed.startsWithIgnoreCase ("Factory/"))
         return invalidName ("Cannot save into Factory.");
+
+    if (userFolder == juce::File())
+        return noLibrary();
 
     const auto target = userPresetFile (trimmed);
 

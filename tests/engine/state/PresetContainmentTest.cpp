@@ -124,7 +124,7 @@ TEST_F (PresetContainment, WithoutAnApplicationDataFolderThereIsNoLibrary)
     EXPECT_EQ (manager->resolvePresetFile ("Factory/Default"), juce::File());
     EXPECT_EQ (manager->resolvePresetFile ("Default"), juce::File());
     EXPECT_EQ (manager->userPresetFile ("Kick"), juce::File());
-    EXPECT_NE (manager->saveUserPreset ("Kick").code, PresetSaveResult::ok);
+    EXPECT_EQ (manager->saveUserPreset ("Kick").code, PresetSaveResult::folderError);
     EXPECT_FALSE (manager->writeFactoryPreset ("Default.zel", FactoryPresets::factoryPresetXml ("Default.zel"), true));
     EXPECT_TRUE (loadedKeys.isEmpty());
     EXPECT_FALSE (juce::File ("/Zelmor-TRIMBEL").exists());
