@@ -2,6 +2,11 @@
 
 #include "ui/components/AnimationMath.h"
 
+ZelmorPanelToggleHitboxButton::ZelmorPanelToggleHitboxButton (const juce::String& buttonName)
+    : juce::TextButton (buttonName)
+{
+}
+
 ZelmorPanelToggleHitboxButton::~ZelmorPanelToggleHitboxButton() = default;
 
 void ZelmorPanelToggleHitboxButton::startHoverFade (float target)

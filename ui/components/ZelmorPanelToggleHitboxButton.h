@@ -9,7 +9,7 @@
 class ZelmorPanelToggleHitboxButton : public juce::TextButton
 {
 public:
-    ZelmorPanelToggleHitboxButton() = default;
+    explicit ZelmorPanelToggleHitboxButton (const juce::String& buttonName = {});
     ~ZelmorPanelToggleHitboxButton() override;
 
     /** Starts a hover fade from the current amount towards target. */
