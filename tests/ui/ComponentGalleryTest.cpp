@@ -10,7 +10,14 @@
 #include "ui/components/SimpleVUMeter.h"
 #include "ui/components/SmallKnobTextOverlay.h"
 #include "ui/components/ToggleImageButton.h"
+#include "ui/components/ZelmorPanelToggleHitboxButton.h"
+#include "ui/fonts/FontMakers.h"
+#include "ui/lookandfeel/PhatLookAndFeel.h"
+#include "ui/lookandfeel/ZelmorHitboxLNF.h"
+#include "ui/lookandfeel/ZelmorWhiteSmallKnobVectorLNF.h"
 #include "ui/painting/PanelPainter.h"
+
+#include <BinaryData.h>
 
 #include "tests/ui/UiTestSupport.h"
 
@@ -60,7 +67,7 @@ namespace
 
     std::unique_ptr<BarButton> bar (const juce::String& text)
     {
-        auto b = std::make_unique<BarButton> (text, juce::Font (15.0f));
+        auto b = std::make_unique<BarButton> (text, makeMontserratFont (15.0f));
         b->setButtonText (text);
         return b;
     }
@@ -114,6 +121,7 @@ TEST (ComponentGallery, BarButtons)
 TEST (ComponentGallery, KnobsOverlaysAndFlash)
 {
     Strip strip;
+    PhatLookAndFeel phat;
 
     for (const double value : { 0.0, 0.5, 1.0 })
     {
@@ -121,7 +129,20 @@ TEST (ComponentGallery, KnobsOverlaysAndFlash)
         knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob->setRange (0.0, 1.0);
         knob->setValue (value, juce::dontSendNotification);
-        strip.add (std::move (knob), 70, 70);
+        knob->setLookAndFeel (&phat);
+        auto& k = strip.add (std::move (knob), 70, 70);
+
+        k.setName ("big knob");
+    }
+
+    for (const double value : { 0.0, 0.5, 1.0 })
+    {
+        auto knob = std::make_unique<InteractiveSlider>();
+        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob->setRange (0.0, 1.0);
+        knob->setValue (value, juce::dontSendNotification);
+        knob->setLookAndFeel (&getSharedWhiteSmallKnobLookAndFeel());
+        strip.add (std::move (knob), 40, 40, 25);
     }
 
     juce::Slider source;
@@ -148,6 +169,9 @@ TEST (ComponentGallery, KnobsOverlaysAndFlash)
 
     strip.finish (90);
     expectRendered (strip, "knobs_and_overlays", juce::Colour (0xFF303030));
+
+    for (auto& item : strip.items)
+        item->setLookAndFeel (nullptr);
 }
 
 TEST (ComponentGallery, GainSlidersAndMeters)
@@ -196,14 +220,8 @@ TEST (ComponentGallery, DelayFieldToggleAndPanels)
         strip.add (std::move (field), 90, 30, 40);
     }
 
-    juce::Image cap (juce::Image::ARGB, 64, 64, true);
-    {
-        juce::Graphics g (cap);
-        g.setColour (juce::Colour (0xFFB0B0B8));
-        g.fillEllipse (4.0f, 4.0f, 56.0f, 56.0f);
-        g.setColour (juce::Colour (0xFF606068));
-        g.drawEllipse (4.0f, 4.0f, 56.0f, 56.0f, 3.0f);
-    }
+    const auto cap = juce::ImageCache::getFromMemory (BinaryData::KON_PEDALS_CMP_TOGGLE_png, BinaryData::KON_PEDALS_CMP_TOGGLE_pngSize);
+    ASSERT_TRUE (cap.isValid());
 
     auto toggle = std::make_unique<ToggleImageButton> ("toggle");
     toggle->onImage = cap;
@@ -220,6 +238,12 @@ TEST (ComponentGallery, DelayFieldToggleAndPanels)
 
     strip.add (std::make_unique<InfoPanel>(), 220, 150, 10);
 
+    ZelmorHitboxLNF hitboxLook;
+    auto hitbox = std::make_unique<ZelmorPanelToggleHitboxButton> ("ZelmorPanelToggleHitbox");
+    hitbox->setLookAndFeel (&hitboxLook);
+    hitbox->hoverAmount = 0.6f;
+    strip.add (std::move (hitbox), 120, 60, 40);
+
     struct PopupCard : juce::Component
     {
         void paint (juce::Graphics& g) override
@@ -234,4 +258,7 @@ TEST (ComponentGallery, DelayFieldToggleAndPanels)
 
     strip.finish (170);
     expectRendered (strip, "delay_toggle_and_panels", juce::Colour (0xFFB8B8B8));
+
+    for (auto& item : strip.items)
+        item->setLookAndFeel (nullptr);
 }

@@ -1,7 +1,7 @@
 #include "ui/components/IOVerticalSlider.h"
 
 #include "ui/components/AnimationMath.h"
-#include "ui/components/ComponentFonts.h"
+#include "ui/fonts/FontMakers.h"
 #include "ui/components/RemoveNegativeZeroSign.h"
 
 int IOVerticalSlider::IoInteractionLnf::getSliderThumbRadius (juce::Slider& slider)
@@ -42,7 +42,7 @@ IOVerticalSlider::Geometry IOVerticalSlider::computeGeometry (int width, int hei
 
 IOVerticalSlider::IOVerticalSlider (const juce::String& labelName)
     : name (labelName)
-    , font (makeComponentFont (18.0f))
+    , font (makeMontserratFont (18.0f))
 {
     setLookAndFeel (&lnf);
     setSliderStyle (juce::Slider::LinearVertical);

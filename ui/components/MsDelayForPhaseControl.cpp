@@ -1,12 +1,12 @@
 #include "ui/components/MsDelayForPhaseControl.h"
 
 #include "ui/components/AnimationMath.h"
-#include "ui/components/ComponentFonts.h"
+#include "ui/fonts/FontMakers.h"
 
 #include <cmath>
 
 MsDelayForPhaseControl::MsDelayForPhaseControl()
-    : font (makeComponentFont (15.0f))
+    : font (makeMontserratFont (15.0f))
 {
     setOpaque (false);
     setWantsKeyboardFocus (false);

@@ -1,10 +1,10 @@
 #include "ui/components/SmallKnobTextOverlay.h"
 
 #include "ui/components/AnimationMath.h"
-#include "ui/components/ComponentFonts.h"
+#include "ui/fonts/FontMakers.h"
 
 SmallKnobTextOverlay::SmallKnobTextOverlay()
-    : font (makeComponentFont (16.0f))
+    : font (makeMontserratFont (16.0f))
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, false);

@@ -1,10 +1,10 @@
 #include "ui/components/ToggleImageButton.h"
 
-#include "ui/components/ComponentFonts.h"
+#include "ui/fonts/FontMakers.h"
 
 ToggleImageButton::ToggleImageButton (const juce::String& buttonName)
     : juce::Button (buttonName)
-    , font (makeComponentFont (12.0f))
+    , font (makeMontserratFont (12.0f))
 {
     setToggleable (true);
     // A button attachment writes the button's toggle state on every click; if the click did
