@@ -57,8 +57,8 @@ namespace
             bool differs = false;
             const auto area = item->getBounds();
 
-            for (int y = area.getY(); y < area.getBottom() && ! differs; ++y)
-                for (int x = area.getX(); x < area.getRight() && ! differs; ++x)
+            for (int y = area.getY(); y < area.getBottom() && !differs; ++y)
+                for (int x = area.getX(); x < area.getRight() && !differs; ++x)
                     differs = image.getPixelAt (x, y) != background;
 
             EXPECT_TRUE (differs) << name << ": " << item->getName() << " at " << area.toString();
@@ -190,7 +190,8 @@ TEST (ComponentGallery, GainSlidersAndMeters)
         auto slider = std::make_unique<IOVerticalSlider> ("IN");
         slider->setRange (-30.0, 30.0);
         slider->setValue (value, juce::dontSendNotification);
-        slider->textFromValueFunction = [] (double v) { return juce::String (v, 1) + " dB"; };
+        slider->textFromValueFunction = [] (double v)
+        { return juce::String (v, 1) + " dB"; };
         slider->showingValue = showValue;
         strip.add (std::move (slider), 60, 300);
     }

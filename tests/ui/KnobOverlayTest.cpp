@@ -64,7 +64,8 @@ TEST (SmallKnobTextOverlay, ValueTextsFollowTheModeAndTheSlidersText)
         if (c.functionText != nullptr)
         {
             const juce::String text (c.functionText);
-            slider.textFromValueFunction = [text] (double) { return text; };
+            slider.textFromValueFunction = [text] (double)
+            { return text; };
         }
 
         SmallKnobTextOverlay overlay;
@@ -164,9 +165,12 @@ TEST (SmallKnobTextOverlay, FollowsARealKnobDrag)
     SmallKnobTextOverlay overlay;
     overlay.slider = &knob;
     overlay.displayMode = 1;
-    knob.onDragStart = [&] { overlay.dragStarted(); };
-    knob.onValueChange = [&] { overlay.valueChanged(); };
-    knob.onDragEnd = [&] { overlay.dragEnded (9000); };
+    knob.onDragStart = [&]
+    { overlay.dragStarted(); };
+    knob.onValueChange = [&]
+    { overlay.valueChanged(); };
+    knob.onDragEnd = [&]
+    { overlay.dragEnded (9000); };
 
     knob.mouseDown (UiTest::mouseAt (knob, { 20.0f, 20.0f }));
     EXPECT_EQ (overlay.valueText, "50%");
@@ -221,9 +225,9 @@ TEST_F (OverlayFixture, RepeatedFlashStaysVisibleBetweenFlashesThenHides)
     // Each phase restarts at the tick that ended the previous one.
     const Step timeline[] {
         { 1025, 0.2f, true, 3 },
-        { 1050, 0.4f, true, 3 },   // peak: the fade out starts here
+        { 1050, 0.4f, true, 3 }, // peak: the fade out starts here
         { 1200, 0.2f, true, 3 },
-        { 1350, 0.0f, true, 2 },   // first flash done, next fade in starts
+        { 1350, 0.0f, true, 2 }, // first flash done, next fade in starts
         { 1375, 0.2f, true, 2 },
         { 1400, 0.4f, true, 2 },
         { 1700, 0.0f, true, 1 },

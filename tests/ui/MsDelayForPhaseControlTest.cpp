@@ -9,9 +9,17 @@
 TEST (MsDelaySanitiser, LimitsAndRoundsToHundredths)
 {
     const std::pair<float, float> cases[] {
-        { -1.0f, 0.0f }, { 7.0f, 6.0f }, { 6.0f, 6.0f }, { 1.234f, 1.23f }, { 1.235f, 1.24f }, { 0.004f, 0.0f },
-        { 0.005f, 0.01f }, { 2.5f, 2.5f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f },
-        { std::numeric_limits<float>::infinity(), 6.0f }, { -std::numeric_limits<float>::infinity(), 0.0f },
+        { -1.0f, 0.0f },
+        { 7.0f, 6.0f },
+        { 6.0f, 6.0f },
+        { 1.234f, 1.23f },
+        { 1.235f, 1.24f },
+        { 0.004f, 0.0f },
+        { 0.005f, 0.01f },
+        { 2.5f, 2.5f },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+        { std::numeric_limits<float>::infinity(), 6.0f },
+        { -std::numeric_limits<float>::infinity(), 0.0f },
     };
 
     for (const auto& [in, out] : cases)
@@ -43,8 +51,10 @@ namespace
 
         void connect()
         {
-            control->setCallbacks ([this] { ++reads; return parameterMs; },
-                [this] (float ms) { writes.push_back (ms); parameterMs = ms; },
+            control->setCallbacks ([this]
+                { ++reads; return parameterMs; },
+                [this] (float ms)
+                { writes.push_back (ms); parameterMs = ms; },
                 gestures.begin(), gestures.end());
         }
 
@@ -250,7 +260,9 @@ TEST_F (DelayFixture, ReplacingTheCallbacksMidDragEndsTheGestureThroughTheOldOne
 
 TEST_F (DelayFixture, WithoutSetValueOnlyTheScreenMoves)
 {
-    control->setCallbacks ([this] { return parameterMs; }, nullptr, gestures.begin(), gestures.end());
+    control->setCallbacks ([this]
+        { return parameterMs; },
+        nullptr, gestures.begin(), gestures.end());
     gestures.events.clear();
     gestures.begins = 0;
 
@@ -306,7 +318,12 @@ TEST_F (DelayFixture, HoverFadeIsASmoothstepOver150Ms)
     control->mouseEnter (at (15.0f));
 
     const std::pair<juce::uint32, float> samples[] {
-        { 20000, 0.0f }, { 20030, 0.104f }, { 20075, 0.5f }, { 20120, 0.896f }, { 20150, 1.0f }, { 20400, 1.0f },
+        { 20000, 0.0f },
+        { 20030, 0.104f },
+        { 20075, 0.5f },
+        { 20120, 0.896f },
+        { 20150, 1.0f },
+        { 20400, 1.0f },
     };
 
     for (const auto& [t, expected] : samples)

@@ -21,7 +21,10 @@ namespace
             meter.setBounds (0, 0, 20, 200);
             meter.setVisible (true);
             time.nowMs = 10000;
-            meter.setSources ([this] { return level; }, [this] { return active; });
+            meter.setSources ([this]
+                { return level; },
+                [this]
+                { return active; });
         }
 
         float tickAfter (juce::uint32 ms)
@@ -111,7 +114,10 @@ TEST_F (MeterFixture, SilenceGateWaitsThreeQuietTicksAfterActivity)
     SimpleVUMeter fresh;
     fresh.clock = time.clock();
     fresh.setVisible (true);
-    fresh.setSources ([] { return 0.0003f; }, [] { return false; });
+    fresh.setSources ([]
+        { return 0.0003f; },
+        []
+        { return false; });
     time.nowMs += 16;
     fresh.tick();
     EXPECT_EQ (fresh.targetLevel, 0.0f) << "right after setSources silence is gated at once";
@@ -121,7 +127,10 @@ TEST_F (MeterFixture, SilenceGateWaitsThreeQuietTicksAfterActivity)
     SimpleVUMeter gated;
     gated.clock = time.clock();
     gated.setVisible (true);
-    gated.setSources ([&] { return quiet; }, [&] { return flowing; });
+    gated.setSources ([&]
+        { return quiet; },
+        [&]
+        { return flowing; });
     time.nowMs += 16;
     gated.tick();
     flowing = false;
@@ -155,7 +164,9 @@ TEST_F (MeterFixture, ActivityOrAudibleLevelKeepsTheGateOpen)
     EXPECT_EQ (meter.silentFrames, 0);
 
     // Without an activity source the level is always the target.
-    meter.setSources ([] { return 0.0001f; }, nullptr);
+    meter.setSources ([]
+        { return 0.0001f; },
+        nullptr);
     for (int i = 0; i < 5; ++i)
         tickAfter (16);
     EXPECT_EQ (meter.silentFrames, 0);
@@ -166,14 +177,20 @@ TEST_F (MeterFixture, BadLevelsAreLimitedAndLongGapsCountAsAQuarterSecond)
 {
     for (const float bad : { std::numeric_limits<float>::quiet_NaN(), -3.0f, std::numeric_limits<float>::infinity() })
     {
-        meter.setSources ([bad] { return bad; }, [] { return true; });
+        meter.setSources ([bad]
+            { return bad; },
+            []
+            { return true; });
         tickAfter (16);
         EXPECT_TRUE (std::isfinite (meter.displayLevel));
         EXPECT_GE (meter.displayLevel, 0.0f);
         EXPECT_LE (meter.displayLevel, 1.0f);
     }
 
-    meter.setSources ([] { return 1.0f; }, [] { return true; });
+    meter.setSources ([]
+        { return 1.0f; },
+        []
+        { return true; });
     EXPECT_NEAR (tickAfter (60000), 1.0f - std::exp (-0.25f / 0.04f), 1.0e-5f);
 }
 

@@ -188,9 +188,9 @@ namespace
         { 60, 300, 16, 14, 14, 210, 0, 238, { 0, 224, 60, 60 } },
         { 60, 40, 16, 14, 0, 0, -14, 14, { 0, -26, 60, 60 } },
         { 40, 200, 16, 14, 14, 110, 0, 138, { -10, 124, 60, 60 } },
-        { 60, 300, 2, 4, 4, 232, 0, 240, { 0, 238, 60, 60 } },   // 0.75 * 2 = 1.5 rounds to 2
-        { 60, 300, 6, 6, 6, 228, 0, 240, { 0, 234, 60, 60 } },   // 4.5 rounds to 4 (half to even)
-        { 60, 70, 16, 14, 10, 0, -4, 24, { 0, -6, 60, 60 } },    // little room above the text
+        { 60, 300, 2, 4, 4, 232, 0, 240, { 0, 238, 60, 60 } }, // 0.75 * 2 = 1.5 rounds to 2
+        { 60, 300, 6, 6, 6, 228, 0, 240, { 0, 234, 60, 60 } }, // 4.5 rounds to 4 (half to even)
+        { 60, 70, 16, 14, 10, 0, -4, 24, { 0, -6, 60, 60 } }, // little room above the text
     };
 } // namespace
 
@@ -329,7 +329,8 @@ TEST_F (GainFixture, NameAndValueSwapTimeline)
 
 TEST_F (GainFixture, ValueTextDropsTheSignOfNegativeZero)
 {
-    slider.textFromValueFunction = [] (double) { return juce::String ("-0.0 dB"); };
+    slider.textFromValueFunction = [] (double)
+    { return juce::String ("-0.0 dB"); };
     press (119.0f);
     EXPECT_EQ (slider.getShownText(), "0.0 dB");
     release (119.0f, 119.0f);

@@ -129,7 +129,8 @@ TEST (ZelmorPanelToggleHitboxButton, ClicksReachItsOwner)
     hitbox.setBounds (0, 0, 100, 40);
     hitbox.setVisible (true);
     int clicks = 0;
-    hitbox.onClick = [&] { ++clicks; };
+    hitbox.onClick = [&]
+    { ++clicks; };
     click (hitbox);
     EXPECT_EQ (clicks, 1);
 }

@@ -18,7 +18,8 @@ namespace UiTest
         /** A clock reading this time; the FakeTime must outlive it. */
         MillisecondClock clock()
         {
-            return MillisecondClock { [this] { return nowMs; } };
+            return MillisecondClock { [this]
+                { return nowMs; } };
         }
     };
 

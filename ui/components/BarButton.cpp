@@ -97,7 +97,7 @@ void BarButton::resetHover()
 
 void BarButton::advanceHover (juce::uint32 nowMs)
 {
-    if (! hoverAnimating)
+    if (!hoverAnimating)
         return;
 
     const auto t = AnimationMath::progress (nowMs, hoverStartMs, hoverFadeMs);
@@ -115,7 +115,7 @@ void BarButton::advanceHover (juce::uint32 nowMs)
 
 void BarButton::timerCallback()
 {
-    if (! isShowing())
+    if (!isShowing())
     {
         stopTimer();
         hoverAnimating = false;
@@ -164,7 +164,7 @@ juce::Colour BarButton::getCurrentFillColour() const
         return fill.interpolatedWith (getFilledHoverTarget (fill), juce::jlimit (0.0f, 1.0f, hoverAmount));
     }
 
-    if (! hoverTintsBackground)
+    if (!hoverTintsBackground)
         return flatFill;
 
     const auto t = isEnabled() ? juce::jlimit (0.0f, 1.0f, hoverAmount) : 0.0f;
@@ -180,7 +180,7 @@ juce::Colour BarButton::getCurrentTextColour() const
         if (alwaysLightText)
             return filledText;
 
-        if (autoContrastText && ! isShortcutAccentFill (fill))
+        if (autoContrastText && !isShortcutAccentFill (fill))
             return isBright (getCurrentFillColour()) ? juce::Colours::black : juce::Colours::white;
 
         return useCustomColours ? customTextColour : filledText;
@@ -205,7 +205,7 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
     const juce::Rectangle<int> textArea (textInset, 0, juce::jmax (getWidth() - 2 * textInset, 0), getHeight());
     g.drawText (getButtonText(), textArea, juce::Justification (textJustification), true);
 
-    if (! filledStyle && ! hoverTintsBackground && hoverAmount > 0.001f && showHoverOutline)
+    if (!filledStyle && !hoverTintsBackground && hoverAmount > 0.001f && showHoverOutline)
     {
         auto outline = autoContrastText && isBright (flatFill) ? juce::Colours::black : juce::Colours::white;
         outline = outline.withAlpha (juce::jlimit (0.0f, 1.0f, hoverAmount));
@@ -227,7 +227,7 @@ void BarButton::mouseExit (const juce::MouseEvent& e)
 {
     juce::Button::mouseExit (e);
 
-    if (! isMenuHoverLocked())
+    if (!isMenuHoverLocked())
         startHoverAnimation (0.0f);
 }
 

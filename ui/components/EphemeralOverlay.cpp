@@ -30,13 +30,13 @@ void EphemeralOverlay::flash (int fadeInDurationMs, int fadeOutDurationMs, float
 
 void EphemeralOverlay::tick (juce::uint32 nowMs)
 {
-    if (! isVisible() && getAlpha() <= 0.001f)
+    if (!isVisible() && getAlpha() <= 0.001f)
         return;
 
     float alpha = getAlpha();
     bool hide = false;
 
-    if (! fadingOut)
+    if (!fadingOut)
     {
         const auto p = AnimationMath::progress (nowMs, phaseStartMs, fadeInMs);
         alpha = phaseStartAlpha + (peakAlpha - phaseStartAlpha) * p;

@@ -49,7 +49,8 @@ IOVerticalSlider::IOVerticalSlider (const juce::String& labelName)
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     setWantsKeyboardFocus (false);
     setMouseDragSensitivity (normalDragPixels);
-    onValueChange = [this] { repaint(); };
+    onValueChange = [this]
+    { repaint(); };
 }
 
 IOVerticalSlider::~IOVerticalSlider()
@@ -129,7 +130,7 @@ void IOVerticalSlider::mouseDown (const juce::MouseEvent& e)
     // Both choices are made at the press and kept for the whole drag: a plain press jumps to
     // the mouse and follows it, a Shift press drags finely relative to the press point.
     const auto fine = e.mods.isShiftDown();
-    setSliderSnapsToMousePosition (! fine);
+    setSliderSnapsToMousePosition (!fine);
     setMouseDragSensitivity (juce::jmax (1, fine ? fineDragPixels : normalDragPixels));
     GestureSafeSlider::mouseDown (e);
     showValueInUse();

@@ -21,8 +21,8 @@ public:
     /** Layout of a slider of a given size; every length in pixels. */
     struct Geometry
     {
-        int textH = 0;        // the text band at the bottom
-        int aboveText = 0;    // the height above the text band
+        int textH = 0; // the text band at the bottom
+        int aboveText = 0; // the height above the text band
         int thumbRadius = 0;
         int top = 0;
         int bottomMargin = 0;

@@ -33,7 +33,7 @@ void MsDelayForPhaseControl::callEnd()
 
 void MsDelayForPhaseControl::closeWheelGesture()
 {
-    if (! wheelGestureActive)
+    if (!wheelGestureActive)
         return;
 
     wheelGestureActive = false;
@@ -185,7 +185,7 @@ void MsDelayForPhaseControl::mouseDown (const juce::MouseEvent& e)
 
 void MsDelayForPhaseControl::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging)
+    if (!dragging)
         return;
 
     const auto travel = (float) (dragStartY - juce::roundToInt (e.position.y));
@@ -194,7 +194,7 @@ void MsDelayForPhaseControl::mouseDrag (const juce::MouseEvent& e)
 
 void MsDelayForPhaseControl::mouseUp (const juce::MouseEvent&)
 {
-    if (! dragging)
+    if (!dragging)
         return;
 
     dragging = false;
@@ -230,7 +230,7 @@ void MsDelayForPhaseControl::mouseWheelMove (const juce::MouseEvent& e, const ju
     if (wheel.isReversed)
         direction = -direction;
 
-    if (! wheelGestureActive)
+    if (!wheelGestureActive)
     {
         wheelGestureActive = true;
         wheelPixels = juce::jmax (1, e.mods.isShiftDown() ? fineDragPixels : normalDragPixels);

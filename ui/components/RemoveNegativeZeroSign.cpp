@@ -2,12 +2,12 @@
 
 juce::String removeNegativeZeroSign (const juce::String& text)
 {
-    if (! text.startsWithChar ('-'))
+    if (!text.startsWithChar ('-'))
         return text;
 
     bool sawZero = false;
 
-    for (auto p = text.getCharPointer() + 1; ! p.isEmpty(); ++p)
+    for (auto p = text.getCharPointer() + 1; !p.isEmpty(); ++p)
     {
         const auto c = *p;
 

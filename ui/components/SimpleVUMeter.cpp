@@ -49,7 +49,7 @@ void SimpleVUMeter::tick()
 
     const auto now = clock.now();
 
-    if (! isVisible())
+    if (!isVisible())
     {
         lastTickMs = now;
         return;
@@ -61,7 +61,7 @@ void SimpleVUMeter::tick()
 
     auto level = levelSource();
 
-    if (! std::isfinite (level) || level < 0.0f)
+    if (!std::isfinite (level) || level < 0.0f)
         level = 0.0f;
     else if (level > 1.0f)
         level = 1.0f;
@@ -89,7 +89,7 @@ void SimpleVUMeter::tick()
 
     targetLevel = target;
 
-    if (! std::isfinite (dt))
+    if (!std::isfinite (dt))
         dt = 1.0f / 60.0f;
 
     const auto current = displayLevel;
@@ -108,7 +108,7 @@ void SimpleVUMeter::tick()
     const auto tau = target > current ? attackSeconds : releaseSeconds;
     auto coeff = 1.0f - std::exp (-dt / tau);
 
-    if (! std::isfinite (coeff))
+    if (!std::isfinite (coeff))
         coeff = 1.0f;
 
     coeff = juce::jlimit (0.0f, 1.0f, coeff);
@@ -120,7 +120,7 @@ void SimpleVUMeter::tick()
     if (next - current < -maxFallPerSecond * dt)
         next = current - maxFallPerSecond * dt;
 
-    if (! std::isfinite (next) || next < 0.0f)
+    if (!std::isfinite (next) || next < 0.0f)
         next = 0.0f;
     else if (next > 1.0f)
         next = 1.0f;

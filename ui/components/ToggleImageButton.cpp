@@ -24,12 +24,12 @@ juce::Image ToggleImageButton::getImageToDraw() const
 
 void ToggleImageButton::paintButton (juce::Graphics& g, bool, bool isDown)
 {
-    if (imageOnlyWhileDown && ! isDown)
+    if (imageOnlyWhileDown && !isDown)
         return;
 
     const auto image = getImageToDraw();
 
-    if (! image.isValid())
+    if (!image.isValid())
         return;
 
     const auto bounds = getLocalBounds().toFloat();

@@ -19,7 +19,7 @@ void ZelmorPanelToggleHitboxButton::startHoverFade (float target)
 
 void ZelmorPanelToggleHitboxButton::tick (juce::uint32 nowMs)
 {
-    if (! hoverAnimating)
+    if (!hoverAnimating)
         return;
 
     const auto d = AnimationMath::progress (nowMs, hoverStartMs, hoverFadeMs);

@@ -18,7 +18,7 @@ void drawPanelShadow (juce::Graphics& g, juce::Rectangle<float> bounds, float co
     const auto drawY = juce::roundToInt (bounds.getY() - shadow.spread + shadow.offsetY) - margin;
 
     // The image carries the shadow's own colour, so it is drawn as it is rather than as a mask.
-    if (image.isValid() && ! g.isClipEmpty())
+    if (image.isValid() && !g.isClipEmpty())
         g.drawImageAt (image, drawX, drawY, false);
 }
 

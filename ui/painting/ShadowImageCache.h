@@ -13,7 +13,7 @@ struct ShadowCacheKey
     int blurRadius = 2;
     int argb = 0;
 
-    bool operator< (const ShadowCacheKey& other) const noexcept
+    bool operator<(const ShadowCacheKey& other) const noexcept
     {
         return std::tie (width, height, cornerHundredths, blurRadius, argb)
                < std::tie (other.width, other.height, other.cornerHundredths, other.blurRadius, other.argb);

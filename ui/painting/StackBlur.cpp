@@ -135,7 +135,7 @@ namespace
     template <int channels>
     void blurImage (juce::Image& image, juce::Image::PixelFormat format, int radius)
     {
-        if (! image.isValid() || image.getFormat() != format || image.getWidth() <= 0 || image.getHeight() <= 0
+        if (!image.isValid() || image.getFormat() != format || image.getWidth() <= 0 || image.getHeight() <= 0
             || radius < 1)
             return;
 
