@@ -258,6 +258,32 @@ TEST_F (DelayFixture, ReplacingTheCallbacksMidDragEndsTheGestureThroughTheOldOne
     EXPECT_TRUE (other.events.empty()) << "the release of the cut-off drag closes nothing more";
 }
 
+TEST_F (DelayFixture, ClearingTheCallbacksEndsAnOpenDragOrWheelGestureFirst)
+{
+    control->mouseDown (at (15.0f));
+    control->clearCallbacks();
+    EXPECT_EQ (gestures.events, (std::vector<std::string> { "begin", "end" }));
+    EXPECT_FALSE (control->dragging);
+    control->mouseUp (at (15.0f));
+
+    connect();
+    wheelNotch (0.1f);
+    control->clearCallbacks();
+    EXPECT_FALSE (control->wheelGestureActive);
+    control->tick (time.nowMs + 1000);
+    EXPECT_EQ (gestures.events, (std::vector<std::string> { "begin", "end", "begin", "end" }));
+
+    // Replacing them inside the wheel window closes the gesture through the old callbacks too.
+    connect();
+    wheelNotch (0.1f);
+    UiTest::GestureLog other;
+    control->setCallbacks (nullptr, nullptr, other.begin(), other.end());
+    EXPECT_EQ (gestures.open, 0);
+    EXPECT_EQ (gestures.begins, 3);
+    control->tick (time.nowMs + 1000);
+    EXPECT_TRUE (other.events.empty());
+}
+
 TEST_F (DelayFixture, WithoutSetValueOnlyTheScreenMoves)
 {
     control->setCallbacks ([this]

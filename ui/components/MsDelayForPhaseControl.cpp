@@ -67,6 +67,16 @@ void MsDelayForPhaseControl::setCallbacks (std::function<float()> newGetValue, s
     repaint();
 }
 
+void MsDelayForPhaseControl::clearCallbacks()
+{
+    closeOpenGestures();
+    getValue = nullptr;
+    setValue = nullptr;
+    beginGesture = nullptr;
+    endGesture = nullptr;
+    hoverAnimating = false;
+}
+
 float MsDelayForPhaseControl::sanitiseDelayMs (float ms)
 {
     const auto limited = juce::jlimit (0.0f, maxDelayMs, ms);

@@ -21,6 +21,10 @@ public:
     void setCallbacks (std::function<float()> newGetValue, std::function<void (float)> newSetValue,
         std::function<void()> newBeginGesture, std::function<void()> newEndGesture);
 
+    /** Closes a gesture still open through the current endGesture, then drops all four
+        callbacks and stops the hover fade. Owners call it instead of emptying the fields. */
+    void clearCallbacks();
+
     /** Limits to 0..6 ms and rounds to 0.01 ms (halves away from zero); NaN gives 0. */
     static float sanitiseDelayMs (float ms);
 
