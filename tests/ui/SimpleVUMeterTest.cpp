@@ -94,58 +94,36 @@ TEST_F (MeterFixture, ANewPeakDuringTheHoldRestartsIt)
 
 TEST_F (MeterFixture, SilenceGateWaitsThreeQuietTicksAfterActivity)
 {
-    level = 0.5f;
-    tickAfter (16);
+    // Audio flowing at a whisper: the display settles on it.
+    settleAt (0.0003f);
     ASSERT_EQ (meter.silentFrames, 0);
+    ASSERT_NEAR (meter.displayLevel, 0.0003f, 1.0e-7f);
 
+    // Activity stops, the level stays: two ticks still target it, the third targets silence.
     active = false;
-    level = 0.0003f;
     tickAfter (16);
-    EXPECT_EQ (meter.targetLevel, meter.displayLevel) << "held by the peak hold";
     EXPECT_EQ (meter.silentFrames, 1);
+    EXPECT_FLOAT_EQ (meter.targetLevel, 0.0003f);
     tickAfter (16);
     EXPECT_EQ (meter.silentFrames, 2);
-    tickAfter (16);
-    EXPECT_EQ (meter.silentFrames, 3);
+    EXPECT_FLOAT_EQ (meter.targetLevel, 0.0003f);
     tickAfter (16);
     EXPECT_EQ (meter.silentFrames, 3);
 
-    // Without the peak hold in the way, the gate's targets show directly.
-    SimpleVUMeter fresh;
-    fresh.clock = time.clock();
-    fresh.setVisible (true);
-    fresh.setSources ([]
+    // After the peak hold the display falls to nothing, although the level source still says 0.0003.
+    for (int i = 0; i < 300; ++i)
+        tickAfter (16);
+    EXPECT_EQ (meter.silentFrames, 3);
+    EXPECT_LT (meter.displayLevel, 1.0e-6f);
+
+    // Right after setSources the gate is already closed: silence targets 0 at once.
+    meter.setSources ([]
         { return 0.0003f; },
         []
         { return false; });
-    time.nowMs += 16;
-    fresh.tick();
-    EXPECT_EQ (fresh.targetLevel, 0.0f) << "right after setSources silence is gated at once";
-
-    float quiet = 0.0f;
-    bool flowing = true;
-    SimpleVUMeter gated;
-    gated.clock = time.clock();
-    gated.setVisible (true);
-    gated.setSources ([&]
-        { return quiet; },
-        [&]
-        { return flowing; });
-    time.nowMs += 16;
-    gated.tick();
-    flowing = false;
-    quiet = 0.0003f;
-    gated.peakHoldSeconds = 0.0f;
-
-    const float expectedTargets[] { 0.0003f, 0.0003f, 0.0f, 0.0f };
-    for (const auto expected : expectedTargets)
-    {
-        gated.peakHoldSeconds = 0.0f;
-        gated.displayLevel = 0.5f; // above the level, so the hold is the only thing that could interfere
-        time.nowMs += 16;
-        gated.tick();
-        EXPECT_EQ (gated.targetLevel, expected);
-    }
+    tickAfter (16);
+    EXPECT_EQ (meter.targetLevel, 0.0f);
+    EXPECT_EQ (meter.displayLevel, 0.0f);
 }
 
 TEST_F (MeterFixture, ActivityOrAudibleLevelKeepsTheGateOpen)
