@@ -29,7 +29,7 @@ namespace
 
 TEST_P (AudioThreadHeap, ProcessingMakesNoHeapCalls)
 {
-    if (! HeapCallCounter::isAvailable())
+    if (!HeapCallCounter::isAvailable())
         GTEST_SKIP() << "the plug-in's heap calls cannot be seen on this platform";
 
     const auto& layoutCase = GetParam();
@@ -91,4 +91,5 @@ TEST_P (AudioThreadHeap, ProcessingMakesNoHeapCalls)
 }
 
 INSTANTIATE_TEST_SUITE_P (Layouts, AudioThreadHeap, ::testing::ValuesIn (layoutCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& info)
+    { return std::string (info.param.name); });

@@ -13,7 +13,7 @@ juce::MemoryBlock componentStateFromHostChunk (const juce::MemoryBlock& hostChun
 
     if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostChunk.getData(), (int) hostChunk.getSize()))
         if (auto* child = xml->getChildByName (componentStateTag))
-            if (! componentState.fromBase64Encoding (child->getAllSubText()))
+            if (!componentState.fromBase64Encoding (child->getAllSubText()))
                 componentState.reset();
 
     return componentState;

@@ -57,7 +57,7 @@ namespace
 
     /** Builds a chunk the way the client does; identifierBytes can cut the identifier short. */
     juce::MemoryBlock makeChunk (const ComponentChunk& parts, juce::uint64 sizeField,
-                                 size_t identifierBytes = identifierSize)
+        size_t identifierBytes = identifierSize)
     {
         juce::MemoryBlock chunk (parts.pluginState);
         appendInt64 (chunk, 0);
@@ -101,7 +101,7 @@ namespace
 
             for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
                 for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
+                    if (!std::isfinite (buffer.getSample (channel, i)))
                         return false;
         }
 
@@ -165,9 +165,9 @@ namespace
 
     enum class Expect
     {
-        fullRestore,     // plug-in state and the client's private data both restored
+        fullRestore, // plug-in state and the client's private data both restored
         pluginStateOnly, // tail ignored: the chunk reaches the plug-in whole, which reads its own part
-        noPluginState,   // the chunk holds nothing of the plug-in's own state
+        noPluginState, // the chunk holds nothing of the plug-in's own state
     };
 
     struct TailCase
@@ -184,65 +184,74 @@ namespace
 
     const TailCase tailCases[] {
         { "Intact",
-          [] (const ComponentChunk& p) { return makeChunk (p, p.privateData.getSize()); },
-          Expect::fullRestore },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize()); },
+            Expect::fullRestore },
         { "SizeLargerThanTheChunk",
-          [] (const ComponentChunk& p) { return makeChunk (p, sizeOf (p) + 1000); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, sizeOf (p) + 1000); },
+            Expect::pluginStateOnly },
         { "SizeTwoToThe63",
-          [] (const ComponentChunk& p) { return makeChunk (p, juce::uint64 (1) << 63); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, juce::uint64 (1) << 63); },
+            Expect::pluginStateOnly },
         { "SizeAllBitsSet",
-          [] (const ComponentChunk& p) { return makeChunk (p, ~juce::uint64 (0)); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, ~juce::uint64 (0)); },
+            Expect::pluginStateOnly },
         { "SizeExactlyTheChunk",
-          [] (const ComponentChunk& p) { return makeChunk (p, sizeOf (p)); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, sizeOf (p)); },
+            Expect::pluginStateOnly },
         { "SizeReachingTheFirstByte",
-          [] (const ComponentChunk& p) { return makeChunk (p, sizeOf (p) - identifierSize - sizeFieldBytes); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, sizeOf (p) - identifierSize - sizeFieldBytes); },
+            Expect::pluginStateOnly },
         { "SizeCoveringTheLeadingZero",
-          [] (const ComponentChunk& p) { return makeChunk (p, p.privateData.getSize() + sizeFieldBytes); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize() + sizeFieldBytes); },
+            Expect::pluginStateOnly },
         { "MissingIdentifier",
-          [] (const ComponentChunk& p) { return makeChunk (p, p.privateData.getSize(), 0); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize(), 0); },
+            Expect::pluginStateOnly },
         { "IdentifierCutShort",
-          [] (const ComponentChunk& p) { return makeChunk (p, p.privateData.getSize(), identifierSize - 1); },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize(), identifierSize - 1); },
+            Expect::pluginStateOnly },
         { "IdentifierEndingInAMultiByteLead",
-          [] (const ComponentChunk& p)
-          {
-              auto chunk = makeChunk (p, p.privateData.getSize());
-              static_cast<char*> (chunk.getData())[chunk.getSize() - 1] = '\xf4';
-              return chunk;
-          },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            {
+                auto chunk = makeChunk (p, p.privateData.getSize());
+                static_cast<char*> (chunk.getData())[chunk.getSize() - 1] = '\xf4';
+                return chunk;
+            },
+            Expect::pluginStateOnly },
         { "PrivateDataClaimingTwoBillionProperties",
-          [] (const ComponentChunk& p)
-          {
-              const unsigned char tree[] { 'J', 'U', 'C', 'E', 'P', 'r', 'i', 'v', 'a', 't', 'e', 'D', 'a', 't', 'a', 0,
-                                           4, 0xff, 0xff, 0xff, 0x7f };
-              return makeChunk ({ p.pluginState, juce::MemoryBlock (tree, sizeof (tree)) }, sizeof (tree));
-          },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            {
+                const unsigned char tree[] { 'J', 'U', 'C', 'E', 'P', 'r', 'i', 'v', 'a', 't', 'e', 'D', 'a', 't', 'a', 0,
+                    4, 0xff, 0xff, 0xff, 0x7f };
+                return makeChunk ({ p.pluginState, juce::MemoryBlock (tree, sizeof (tree)) }, sizeof (tree));
+            },
+            Expect::pluginStateOnly },
         { "PrivateDataClaimingTwoBillionChildren",
-          [] (const ComponentChunk& p)
-          {
-              const unsigned char tree[] { 'J', 'U', 'C', 'E', 'P', 'r', 'i', 'v', 'a', 't', 'e', 'D', 'a', 't', 'a', 0,
-                                           0, 4, 0xff, 0xff, 0xff, 0x7f, 'x', 0, 0, 0 };
-              return makeChunk ({ p.pluginState, juce::MemoryBlock (tree, sizeof (tree)) }, sizeof (tree));
-          },
-          Expect::pluginStateOnly },
+            [] (const ComponentChunk& p)
+            {
+                const unsigned char tree[] { 'J', 'U', 'C', 'E', 'P', 'r', 'i', 'v', 'a', 't', 'e', 'D', 'a', 't', 'a', 0,
+                    0, 4, 0xff, 0xff, 0xff, 0x7f, 'x', 0, 0, 0 };
+                return makeChunk ({ p.pluginState, juce::MemoryBlock (tree, sizeof (tree)) }, sizeof (tree));
+            },
+            Expect::pluginStateOnly },
         { "TailWithoutPluginStateOrMarker",
-          [] (const ComponentChunk&)
-          {
-              juce::MemoryBlock chunk;
-              appendInt64 (chunk, 0);
-              chunk.append (identifier, identifierSize);
-              return chunk;
-          },
-          Expect::noPluginState },
+            [] (const ComponentChunk&)
+            {
+                juce::MemoryBlock chunk;
+                appendInt64 (chunk, 0);
+                chunk.append (identifier, identifierSize);
+                return chunk;
+            },
+            Expect::noPluginState },
     };
 
     class CorruptTail : public ::testing::TestWithParam<TailCase>
@@ -274,7 +283,8 @@ TEST_P (CorruptTail, NeverReadsOutsideTheChunkAndKeepsProcessing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Tails, CorruptTail, ::testing::ValuesIn (tailCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 TEST (CorruptState, RandomlyMutatedChunksNeverCrashAndProcessingGoesOn)
 {
@@ -294,9 +304,12 @@ TEST (CorruptState, RandomlyMutatedChunksNeverCrashAndProcessingGoesOn)
         juce::MemoryBlock chunk (original);
         auto* bytes = static_cast<juce::uint8*> (chunk.getData());
         const auto size = chunk.getSize();
-        auto anyIndex = [&] { return std::uniform_int_distribution<size_t> (0, size - 1) (random); };
-        auto tailIndex = [&] { return size - 1 - std::uniform_int_distribution<size_t> (0, tailRegion - 1) (random); };
-        auto anyByte = [&] { return (juce::uint8) std::uniform_int_distribution<int> (0, 255) (random); };
+        auto anyIndex = [&]
+        { return std::uniform_int_distribution<size_t> (0, size - 1) (random); };
+        auto tailIndex = [&]
+        { return size - 1 - std::uniform_int_distribution<size_t> (0, tailRegion - 1) (random); };
+        auto anyByte = [&]
+        { return (juce::uint8) std::uniform_int_distribution<int> (0, 255) (random); };
 
         switch (iteration % 6)
         {

@@ -3,16 +3,16 @@
 #include <cstdlib> // defines __GLIBC__ where it applies
 
 #if defined(__has_feature)
-    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        #define TRIMBEL_SANITIZED_HEAP 1
-    #endif
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TRIMBEL_SANITIZED_HEAP 1
+#endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    #define TRIMBEL_SANITIZED_HEAP 1
+#define TRIMBEL_SANITIZED_HEAP 1
 #endif
 
 // Sanitizers bring their own allocator and intercept these names themselves.
-#if defined(__GLIBC__) && ! defined(TRIMBEL_SANITIZED_HEAP)
+#if defined(__GLIBC__) && !defined(TRIMBEL_SANITIZED_HEAP)
 
 #include <cerrno>
 #include <cstddef>
@@ -187,9 +187,9 @@ bool HeapCallCounter::isAvailable()
     NewFn ourNew = &::operator new;
 
     return dlsym (RTLD_DEFAULT, "malloc") == reinterpret_cast<void*> (ourMalloc)
-        && dlsym (RTLD_DEFAULT, "free") == reinterpret_cast<void*> (&free)
-        && dlsym (RTLD_DEFAULT, "_Znwm") == reinterpret_cast<void*> (ourNew)
-        && dlsym (RTLD_DEFAULT, "_ZdlPv") == reinterpret_cast<void*> (static_cast<void (*) (void*) noexcept> (&::operator delete));
+           && dlsym (RTLD_DEFAULT, "free") == reinterpret_cast<void*> (&free)
+           && dlsym (RTLD_DEFAULT, "_Znwm") == reinterpret_cast<void*> (ourNew)
+           && dlsym (RTLD_DEFAULT, "_ZdlPv") == reinterpret_cast<void*> (static_cast<void (*) (void*) noexcept> (&::operator delete));
 }
 
 #else
