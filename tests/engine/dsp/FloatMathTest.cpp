@@ -13,23 +13,23 @@
 
 namespace
 {
-std::int64_t ulpsBetween (float a, float b)
-{
-    const auto ordered = [] (float x)
+    std::int64_t ulpsBetween (float a, float b)
     {
-        const auto bits = (std::int64_t) std::bit_cast<std::int32_t> (x);
-        return bits < 0 ? (std::int64_t) INT32_MIN - bits : bits;
-    };
-    return std::llabs (ordered (a) - ordered (b));
-}
+        const auto ordered = [] (float x)
+        {
+            const auto bits = (std::int64_t) std::bit_cast<std::int32_t> (x);
+            return bits < 0 ? (std::int64_t) INT32_MIN - bits : bits;
+        };
+        return std::llabs (ordered (a) - ordered (b));
+    }
 
-// Every stride-th float from first up to last (as bit patterns of positive floats).
-template <typename Check>
-void forFloats (float first, float last, std::uint32_t stride, Check&& check)
-{
-    for (auto bits = std::bit_cast<std::uint32_t> (first); bits <= std::bit_cast<std::uint32_t> (last); bits += stride)
-        check (std::bit_cast<float> (bits));
-}
+    // Every stride-th float from first up to last (as bit patterns of positive floats).
+    template <typename Check>
+    void forFloats (float first, float last, std::uint32_t stride, Check&& check)
+    {
+        for (auto bits = std::bit_cast<std::uint32_t> (first); bits <= std::bit_cast<std::uint32_t> (last); bits += stride)
+            check (std::bit_cast<float> (bits));
+    }
 } // namespace
 
 TEST (FloatMath, TanhIsWithinOneUlpOfTheExactValue)
@@ -67,19 +67,19 @@ TEST (FloatMath, TanPiIsWithinOneUlpOfTheExactValueBelowHalf)
     EXPECT_LE (worst, 1);
 }
 
-TEST (BlockKernels, MatchTheScalarFunctionsAndEachOtherBitForBit)
+TEST (BlockKernels, MatchTheScalarFunctions)
 {
     std::vector<float> input;
     for (int i = -3000; i <= 3000; ++i)
         input.push_back ((float) i * 0.0037f + (i % 7 == 0 ? 1.0e-8f : 0.0f));
 
-    auto generic = input, wide = input;
-    BlockKernels::detail::saturateGeneric (generic.data(), (int) generic.size());
+    auto saturated = input;
+    BlockKernels::saturate (saturated.data(), (int) saturated.size());
     for (size_t i = 0; i < input.size(); ++i)
-        ASSERT_EQ (generic[i], FloatMath::tanh (1.8f * input[i])) << input[i];
+        ASSERT_EQ (saturated[i], FloatMath::tanh (1.8f * input[i])) << input[i];
 
-    std::vector<float> targets (input.size()), wideTargets (input.size());
-    BlockKernels::detail::compressorTargetsGeneric (input.data(), targets.data(), (int) input.size(), 1.0e-12f, 0.3f, 1.0f / 0.3f);
+    std::vector<float> targets (input.size());
+    BlockKernels::compressorTargets (input.data(), targets.data(), (int) input.size(), 1.0e-12f, 0.3f, 1.0f / 0.3f);
     for (size_t i = 0; i < input.size(); ++i)
     {
         const auto level = std::fabs (input[i]);
@@ -88,14 +88,9 @@ TEST (BlockKernels, MatchTheScalarFunctionsAndEachOtherBitForBit)
         ASSERT_EQ (targets[i], expected) << input[i];
     }
 
-    if (!BlockKernels::usesAvx2())
-        GTEST_SKIP() << "no AVX2 on this machine";
-
-    BlockKernels::detail::saturateAvx2 (wide.data(), (int) wide.size());
-    BlockKernels::detail::compressorTargetsAvx2 (input.data(), wideTargets.data(), (int) input.size(), 1.0e-12f, 0.3f, 1.0f / 0.3f);
-    for (size_t i = 0; i < input.size(); ++i)
-    {
-        ASSERT_EQ (std::bit_cast<std::uint32_t> (wide[i]), std::bit_cast<std::uint32_t> (generic[i])) << input[i];
-        ASSERT_EQ (std::bit_cast<std::uint32_t> (wideTargets[i]), std::bit_cast<std::uint32_t> (targets[i])) << input[i];
-    }
+    // Only the frames whose wet enable is above the threshold are saturated.
+    std::vector<float> frames { 0.5f, -0.5f, 0.5f, -0.5f };
+    const float wet[] { 1.0f, 0.0f };
+    BlockKernels::saturateWhere (frames.data(), 2, wet, 0.000001f);
+    EXPECT_EQ (frames, (std::vector<float> { FloatMath::tanh (0.9f), FloatMath::tanh (-0.9f), 0.5f, -0.5f }));
 }
