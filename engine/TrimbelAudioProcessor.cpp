@@ -63,7 +63,7 @@ void TrimbelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 {
     preparedBlockSize = SignalChain::workingBlockSize (samplesPerBlock);
 
-    if (! slotsInitialised)
+    if (!slotsInitialised)
     {
         initialiseEmptySlots();
         slotsInitialised = true;
@@ -77,6 +77,7 @@ void TrimbelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     lastMeterDecayTime = lastAudioTime.load();
 
     signalChain.prepare (sampleRate, preparedBlockSize, readChainSettings (rawParameters));
+    meterReleaseBlockSize = -1;
 }
 
 void TrimbelAudioProcessor::initialiseEmptySlots()
@@ -101,7 +102,7 @@ void TrimbelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         for (int offset = 0; offset < numSamples; offset += chunkSize)
         {
             juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
-                                            offset, std::min (chunkSize, numSamples - offset));
+                offset, std::min (chunkSize, numSamples - offset));
             processBlock (chunk, midi);
         }
         return;
@@ -118,8 +119,8 @@ void TrimbelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
         // While a state or preset is applied the audio passes through and only the meters move.
         const auto peaks = stateRestoreInProgress.load()
-                             ? SignalChain::passThrough (ParameterReading::gainDb (rawParameters[ParameterIds::rawInputGain]), left, right)
-                             : signalChain.process (readChainSettings (rawParameters), left, right);
+                               ? SignalChain::passThrough (ParameterReading::gainDb (rawParameters[ParameterIds::rawInputGain]), left, right)
+                               : signalChain.process (readChainSettings (rawParameters), left, right);
         feedMeters (peaks, numSamples);
     }
 
@@ -137,9 +138,15 @@ bool TrimbelAudioProcessor::hostIsRolling() const
 
 void TrimbelAudioProcessor::feedMeters (const BlockPeaks& peaks, int numSamples) noexcept
 {
-    const auto rate = signalChain.getSampleRate();
-    const auto input = LevelMeter::holdPeak (inputPeak.load(), peaks.input, rate, numSamples);
-    const auto output = LevelMeter::holdPeak (outputPeak.load(), peaks.output, rate, numSamples);
+    // The release factor depends only on the block length: worked out again when it changes.
+    if (numSamples != meterReleaseBlockSize)
+    {
+        meterReleaseBlockSize = numSamples;
+        meterReleaseFactor = LevelMeter::releaseFactor (signalChain.getSampleRate(), numSamples);
+    }
+
+    const auto input = LevelMeter::holdPeak (inputPeak.load(), peaks.input, meterReleaseFactor);
+    const auto output = LevelMeter::holdPeak (outputPeak.load(), peaks.output, meterReleaseFactor);
     inputPeak = input;
     outputPeak = output;
     inputMeterLevel = LevelMeter::levelForPeak (input);
@@ -251,7 +258,6 @@ void TrimbelAudioProcessor::onPresetLoaded (const juce::String& key)
 void TrimbelAudioProcessor::setSlotPresetName (int, const juce::String&) {}
 
 void TrimbelAudioProcessor::captureSlotBaseline (int) {}
-
 
 void TrimbelAudioProcessor::timerCallback()
 {

@@ -115,6 +115,8 @@ private:
 
     SignalChain signalChain;
     int preparedBlockSize = 0;
+    int meterReleaseBlockSize = -1;
+    float meterReleaseFactor = 1.0f;
 
     friend struct TrimbelAudioProcessorTestAccess;
 

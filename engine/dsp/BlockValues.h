@@ -9,15 +9,15 @@
     over these two, so the common case of settings at rest runs without per-sample loads. */
 namespace BlockValues
 {
-struct Constant
-{
-    float value;
-    TRIMBEL_ALWAYS_INLINE float operator[] (size_t) const noexcept { return value; }
-};
+    struct Constant
+    {
+        float value;
+        TRIMBEL_ALWAYS_INLINE float operator[] (size_t) const noexcept { return value; }
+    };
 
-struct PerSample
-{
-    const float* values;
-    TRIMBEL_ALWAYS_INLINE float operator[] (size_t index) const noexcept { return values[index]; }
-};
+    struct PerSample
+    {
+        const float* values;
+        TRIMBEL_ALWAYS_INLINE float operator[] (size_t index) const noexcept { return values[index]; }
+    };
 } // namespace BlockValues

@@ -30,7 +30,7 @@ void Limiter::process (const LimiterSettings& settings, std::span<float> left, s
             frames[2 * i + 1] = stereo ? right[offset + i] : 0.0f;
         }
 
-        const BlockValues::Constant c{release}, a{dualAmount}, k{amount};
+        const BlockValues::Constant c { release }, a { dualAmount }, k { amount };
         if (stereo)
             processFrames<true> (settings, frames, (int) count, c, a, k);
         else
@@ -47,7 +47,7 @@ void Limiter::process (const LimiterSettings& settings, std::span<float> left, s
 
 void Limiter::handOverChannelMode (bool toDualMono) noexcept
 {
-    for (auto* gain : {&limiterGainLeft, &limiterGainRight, &limiterGainLinked})
+    for (auto* gain : { &limiterGainLeft, &limiterGainRight, &limiterGainLinked })
         if (!std::isfinite (*gain))
             *gain = 1.0f;
 

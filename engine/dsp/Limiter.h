@@ -13,7 +13,7 @@ struct LimiterSettings
 {
     bool active = false;
     float threshold = 0.99884937f; // 10^(-0.0005), -0.01 dBFS
-    float ceiling = 0.99965467f;   // 10^(-0.00015), -0.003 dBFS
+    float ceiling = 0.99965467f; // 10^(-0.00015), -0.003 dBFS
 };
 
 /** A peak limiter with instant attack, a release set per sample and a hard ceiling. On two
@@ -77,20 +77,20 @@ void Limiter::processFrames (const LimiterSettings& settings, float* frames, int
         // Lanes: linked, left, right detector. Instant attack, exponential release.
         const auto thresholds = F4::broadcast (threshold), ones = F4::broadcast (1.0f);
         const auto high = F4::broadcast (ceiling), low = F4::broadcast (-ceiling);
-        auto gains = Float4{limiterGainLinked, limiterGainLeft, limiterGainRight, 1.0f};
+        auto gains = Float4 { limiterGainLinked, limiterGainLeft, limiterGainRight, 1.0f };
 
         for (size_t i = 0; i < (size_t) numFrames; ++i)
         {
             const auto x = F4::pair (frames[2 * i], frames[2 * i + 1]);
             const auto magnitude = F4::abs (x);
-            const auto peaks = Float4{std::max (magnitude[0], magnitude[1]), magnitude[0], magnitude[1], 0.0f};
+            const auto peaks = Float4 { std::max (magnitude[0], magnitude[1]), magnitude[0], magnitude[1], 0.0f };
             const auto targets = F4::select (peaks > thresholds, thresholds / peaks, ones);
 
             const auto c = release[i];
             gains = F4::select (gains > targets, targets, targets * (1.0f - c) + gains * c);
 
-            const auto linked = F4::clamp (x * __builtin_shuffle (gains, Int4{0, 0, 0, 0}), low, high);
-            const auto own = F4::clamp (x * __builtin_shuffle (gains, Int4{1, 2, 3, 3}), low, high);
+            const auto linked = F4::clamp (x * __builtin_shuffle (gains, Int4 { 0, 0, 0, 0 }), low, high);
+            const auto own = F4::clamp (x * __builtin_shuffle (gains, Int4 { 1, 2, 3, 3 }), low, high);
             const auto a = dualAmount[i];
             const auto mixed = a * own + (1.0f - a) * linked;
             const auto out = x + (mixed - x) * amount[i];

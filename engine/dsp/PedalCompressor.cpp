@@ -8,15 +8,15 @@
 
 namespace
 {
-float decibelsToGain (float decibels) noexcept
-{
-    return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
-}
+    float decibelsToGain (float decibels) noexcept
+    {
+        return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+    }
 
-float timeCoefficient (float milliseconds, float sampleRate) noexcept
-{
-    return std::exp (-1.0f / std::max (1.0f, milliseconds * 0.001f * sampleRate));
-}
+    float timeCoefficient (float milliseconds, float sampleRate) noexcept
+    {
+        return std::exp (-1.0f / std::max (1.0f, milliseconds * 0.001f * sampleRate));
+    }
 
 } // namespace
 
@@ -86,9 +86,9 @@ void PedalCompressor::process (const CompressorSettings& settings, std::span<flo
 
         const auto unchanged = [] (size_t, Float4&) noexcept {};
         if (stereo)
-            processFrames<true> (settings, scratch.data(), (int) count, BlockValues::Constant{dualAmount}, unchanged);
+            processFrames<true> (settings, scratch.data(), (int) count, BlockValues::Constant { dualAmount }, unchanged);
         else
-            processFrames<false> (settings, scratch.data(), (int) count, BlockValues::Constant{dualAmount}, unchanged);
+            processFrames<false> (settings, scratch.data(), (int) count, BlockValues::Constant { dualAmount }, unchanged);
 
         for (size_t i = 0; i < count; ++i)
         {
@@ -101,7 +101,7 @@ void PedalCompressor::process (const CompressorSettings& settings, std::span<flo
 
 void PedalCompressor::handOverChannelMode (bool toDualMono) noexcept
 {
-    for (auto* gain : {&compGainLeft, &compGainRight, &compGainLinked})
+    for (auto* gain : { &compGainLeft, &compGainRight, &compGainLinked })
         if (!std::isfinite (*gain))
             *gain = 1.0f;
 

@@ -92,7 +92,7 @@ void PedalCompressor::processFrames (const CompressorSettings& settings, float* 
         // Lanes: linked, left, right detector.
         const auto keepAttack = F4::broadcast (attack), keepRelease = F4::broadcast (release);
         const auto takeAttack = F4::broadcast (1.0f - attack), takeRelease = F4::broadcast (1.0f - release);
-        auto gains = Float4{compGainLinked, compGainLeft, compGainRight, 1.0f};
+        auto gains = Float4 { compGainLinked, compGainLeft, compGainRight, 1.0f };
 
         for (size_t i = 0; i < (size_t) numFrames; ++i)
         {
@@ -101,14 +101,14 @@ void PedalCompressor::processFrames (const CompressorSettings& settings, float* 
 
             // The target falls as the level rises, so the louder channel's target is the linked one.
             const auto targetLinked = std::fabs (l) >= std::fabs (r) ? targetLeft : targetRight;
-            const auto target = Float4{targetLinked, targetLeft, targetRight, 1.0f};
+            const auto target = Float4 { targetLinked, targetLeft, targetRight, 1.0f };
 
             const auto attacking = gains > target;
             gains = target * F4::select (attacking, takeAttack, takeRelease) + gains * F4::select (attacking, keepAttack, keepRelease);
 
             const auto a = dualAmount[i];
-            const auto own = __builtin_shuffle (gains, Int4{1, 2, 3, 3});
-            const auto linked = __builtin_shuffle (gains, Int4{0, 0, 0, 0});
+            const auto own = __builtin_shuffle (gains, Int4 { 1, 2, 3, 3 });
+            const auto linked = __builtin_shuffle (gains, Int4 { 0, 0, 0, 0 });
             auto frame = makeup * F4::pair (l, r) * (a * own + (1.0f - a) * linked);
             after (i, frame);
             frames[2 * i] = frame[0];

@@ -12,132 +12,132 @@
 
 namespace
 {
-// Below this a fading weight counts as 0: the stage it controls is skipped.
-constexpr float audibleWeight = 0.000001f;
+    // Below this a fading weight counts as 0: the stage it controls is skipped.
+    constexpr float audibleWeight = 0.000001f;
 
-constexpr double gainRampSeconds = 0.02;
-constexpr double hpfAmountRampSeconds = 0.04;
-constexpr double polarityRampSeconds = 0.05;
-constexpr double channelRampSeconds = 0.023;
+    constexpr double gainRampSeconds = 0.02;
+    constexpr double hpfAmountRampSeconds = 0.04;
+    constexpr double polarityRampSeconds = 0.05;
+    constexpr double channelRampSeconds = 0.023;
 
-// Cut-offs stay below half the rate at every rate, so no setting makes a filter unstable.
-constexpr double highestCutoffFraction = 0.49;
+    // Cut-offs stay below half the rate at every rate, so no setting makes a filter unstable.
+    constexpr double highestCutoffFraction = 0.49;
 
-float gainFromDb (float decibels) noexcept
-{
-    return juce::Decibels::decibelsToGain (decibels);
-}
-
-TRIMBEL_ALWAYS_INLINE bool isFiniteSample (float x) noexcept
-{
-    return std::fabs (x) <= std::numeric_limits<float>::max();
-}
-
-TRIMBEL_ALWAYS_INLINE float finiteOrZero (float x) noexcept
-{
-    return isFiniteSample (x) ? x : 0.0f;
-}
-
-struct ConstantCoefficients
-{
-    SvfCoefficients coefficients;
-    const SvfCoefficients& operator[] (size_t) const noexcept { return coefficients; }
-};
-
-struct PerSampleCoefficients
-{
-    const SvfCoefficients* coefficients;
-    const SvfCoefficients& operator[] (size_t index) const noexcept { return coefficients[index]; }
-};
-
-struct SwitchableState
-{
-    HighPassSvf::State high;
-    LowPassSvf::State low;
-};
-
-// One frame through the switchable filters on one side of the pedal: x + (l - x) weight,
-// where l is x through the high-pass and then the low-pass, each blended in by its amount.
-// A blend with an amount of exactly 0 gives its input back unchanged, so for a filter at rest
-// with amount 0 only its state moves (hpfBlend / lpfBlend false): the same result for less.
-template <bool hpfBlend, bool lpfBlend>
-TRIMBEL_ALWAYS_INLINE Float4 switchable (Float4 x, float hA, float lA, float w, SwitchableState& state,
-    const SvfCoefficients& hc, const SvfCoefficients& lc) noexcept
-{
-    auto h = x;
-    if constexpr (hpfBlend)
-        h = x + hA * (HighPassSvf::processFrame (state.high, x, hc) - x);
-    else
-        HighPassSvf::processFrame (state.high, x, hc);
-
-    auto l = h;
-    if constexpr (lpfBlend)
-        l = h + lA * (LowPassSvf::processFrame (state.low, h, lc) - h);
-    else
-        LowPassSvf::processFrame (state.low, h, lc);
-
-    if constexpr (hpfBlend || lpfBlend)
-        return x + (l - x) * w;
-    else
-        return x;
-}
-
-/** The switchable filters of one side with their settings for a block. */
-template <typename Values, typename Coefficients>
-struct FilterStage
-{
-    HighPassSvf& highPass;
-    LowPassSvf& lowPass;
-    Values weight, hpfAmount, lpfAmount;
-    Coefficients hpfCoefficients, lpfCoefficients;
-};
-
-// Runs body with a per-frame filter function for the stage, its state held in registers.
-template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
-void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
-{
-    SwitchableState state{stage.highPass.state(), stage.lowPass.state()};
-
-    const auto filter = [&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
+    float gainFromDb (float decibels) noexcept
     {
-        const auto w = stage.weight[i];
-        if (!(w > audibleWeight))
-            return x;
+        return juce::Decibels::decibelsToGain (decibels);
+    }
 
-        return switchable<hpfBlend, lpfBlend> (x, stage.hpfAmount[i], stage.lpfAmount[i], w, state,
-            stage.hpfCoefficients[i], stage.lpfCoefficients[i]);
+    TRIMBEL_ALWAYS_INLINE bool isFiniteSample (float x) noexcept
+    {
+        return std::fabs (x) <= std::numeric_limits<float>::max();
+    }
+
+    TRIMBEL_ALWAYS_INLINE float finiteOrZero (float x) noexcept
+    {
+        return isFiniteSample (x) ? x : 0.0f;
+    }
+
+    struct ConstantCoefficients
+    {
+        SvfCoefficients coefficients;
+        const SvfCoefficients& operator[] (size_t) const noexcept { return coefficients; }
     };
 
-    body (filter);
+    struct PerSampleCoefficients
+    {
+        const SvfCoefficients* coefficients;
+        const SvfCoefficients& operator[] (size_t index) const noexcept { return coefficients[index]; }
+    };
 
-    stage.highPass.state() = state.high;
-    stage.lowPass.state() = state.low;
-}
+    struct SwitchableState
+    {
+        HighPassSvf::State high;
+        LowPassSvf::State low;
+    };
 
-// Calls body with a filter function for the blends that the stage's amounts need.
-template <typename Values, typename Coefficients, typename Body>
-void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
-{
-    if (hpfBlend && lpfBlend)
-        withSwitchableState<true, true> (stage, body);
-    else if (hpfBlend)
-        withSwitchableState<true, false> (stage, body);
-    else if (lpfBlend)
-        withSwitchableState<false, true> (stage, body);
-    else
-        withSwitchableState<false, false> (stage, body);
-}
+    // One frame through the switchable filters on one side of the pedal: x + (l - x) weight,
+    // where l is x through the high-pass and then the low-pass, each blended in by its amount.
+    // A blend with an amount of exactly 0 gives its input back unchanged, so for a filter at rest
+    // with amount 0 only its state moves (hpfBlend / lpfBlend false): the same result for less.
+    template <bool hpfBlend, bool lpfBlend>
+    TRIMBEL_ALWAYS_INLINE Float4 switchable (Float4 x, float hA, float lA, float w, SwitchableState& state,
+        const SvfCoefficients& hc, const SvfCoefficients& lc) noexcept
+    {
+        auto h = x;
+        if constexpr (hpfBlend)
+            h = x + hA * (HighPassSvf::processFrame (state.high, x, hc) - x);
+        else
+            HighPassSvf::processFrame (state.high, x, hc);
 
-TRIMBEL_ALWAYS_INLINE Float4 loadFrame (const float* frames, size_t i) noexcept
-{
-    return F4::pair (frames[2 * i], frames[2 * i + 1]);
-}
+        auto l = h;
+        if constexpr (lpfBlend)
+            l = h + lA * (LowPassSvf::processFrame (state.low, h, lc) - h);
+        else
+            LowPassSvf::processFrame (state.low, h, lc);
 
-TRIMBEL_ALWAYS_INLINE void storeFrame (float* frames, size_t i, Float4 frame) noexcept
-{
-    frames[2 * i] = frame[0];
-    frames[2 * i + 1] = frame[1];
-}
+        if constexpr (hpfBlend || lpfBlend)
+            return x + (l - x) * w;
+        else
+            return x;
+    }
+
+    /** The switchable filters of one side with their settings for a block. */
+    template <typename Values, typename Coefficients>
+    struct FilterStage
+    {
+        HighPassSvf& highPass;
+        LowPassSvf& lowPass;
+        Values weight, hpfAmount, lpfAmount;
+        Coefficients hpfCoefficients, lpfCoefficients;
+    };
+
+    // Runs body with a per-frame filter function for the stage, its state held in registers.
+    template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
+    void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
+    {
+        SwitchableState state { stage.highPass.state(), stage.lowPass.state() };
+
+        const auto filter = [&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
+        {
+            const auto w = stage.weight[i];
+            if (!(w > audibleWeight))
+                return x;
+
+            return switchable<hpfBlend, lpfBlend> (x, stage.hpfAmount[i], stage.lpfAmount[i], w, state,
+                stage.hpfCoefficients[i], stage.lpfCoefficients[i]);
+        };
+
+        body (filter);
+
+        stage.highPass.state() = state.high;
+        stage.lowPass.state() = state.low;
+    }
+
+    // Calls body with a filter function for the blends that the stage's amounts need.
+    template <typename Values, typename Coefficients, typename Body>
+    void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
+    {
+        if (hpfBlend && lpfBlend)
+            withSwitchableState<true, true> (stage, body);
+        else if (hpfBlend)
+            withSwitchableState<true, false> (stage, body);
+        else if (lpfBlend)
+            withSwitchableState<false, true> (stage, body);
+        else
+            withSwitchableState<false, false> (stage, body);
+    }
+
+    TRIMBEL_ALWAYS_INLINE Float4 loadFrame (const float* frames, size_t i) noexcept
+    {
+        return F4::pair (frames[2 * i], frames[2 * i + 1]);
+    }
+
+    TRIMBEL_ALWAYS_INLINE void storeFrame (float* frames, size_t i, Float4 frame) noexcept
+    {
+        frames[2 * i] = frame[0];
+        frames[2 * i + 1] = frame[1];
+    }
 } // namespace
 
 //==================================================================================================
@@ -148,8 +148,8 @@ struct SignalChain::RampedValues
         smoothed.fill (values.data(), numSamples);
     }
 
-    static BlockValues::PerSample of (const std::vector<float>& values) noexcept { return {values.data()}; }
-    static BlockValues::Constant of (const Smoothed& smoothed) noexcept { return {smoothed.getCurrentValue()}; }
+    static BlockValues::PerSample of (const std::vector<float>& values) noexcept { return { values.data() }; }
+    static BlockValues::Constant of (const Smoothed& smoothed) noexcept { return { smoothed.getCurrentValue() }; }
 };
 
 //==================================================================================================
@@ -173,8 +173,32 @@ float SignalChain::lpfCutoffFor (float lpfHz) const noexcept
     return std::min (FilterRanges::lpfCutoffHz (lpfHz, sampleRate), (float) (highestCutoffFraction * sampleRate));
 }
 
+float SignalChain::CachedGain::operator() (float newDecibels) noexcept
+{
+    if (newDecibels != decibels)
+    {
+        decibels = newDecibels;
+        gain = gainFromDb (newDecibels);
+    }
+    return gain;
+}
+
+const CompressorSettings& SignalChain::compressorSettingsFor (float sensitivity, float divu) noexcept
+{
+    if (!compressorSettingsValid || sensitivity != compressorSensitivity || divu != compressorDivu)
+    {
+        cachedCompressorSettings = CompressorSettings::make (sensitivity, divu, sampleRateFloat);
+        compressorSensitivity = sensitivity;
+        compressorDivu = divu;
+        compressorSettingsValid = true;
+    }
+    return cachedCompressorSettings;
+}
+
 void SignalChain::prepare (double hostRate, int hostBlockSize, const ChainSettings& current)
 {
+    compressorSettingsValid = false;
+
     sampleRate = workingRate (hostRate);
     sampleRateFloat = (float) sampleRate;
     preparedBlockSize = workingBlockSize (hostBlockSize);
@@ -246,10 +270,10 @@ void SignalChain::prepare (double hostRate, int hostBlockSize, const ChainSettin
     wetFrames.assign (2 * (size_t) subBlockSize, 0.0f);
     dryFrames.assign (2 * (size_t) subBlockSize, 0.0f);
 
-    for (auto* scratch : {&inputGainRamp, &outputGainRamp, &pedalOutputRamp, &wetEnableRamp,
+    for (auto* scratch : { &inputGainRamp, &outputGainRamp, &pedalOutputRamp, &wetEnableRamp,
              &mixRamp, &placementRamp, &preWeightRamp, &hpfAmountRamp, &lpfAmountRamp, &hpfCutoffRamp,
              &lpfCutoffRamp, &dualAmountRamp, &limiterAmountRamp, &limiterReleaseRamp, &delayRamp,
-             &polarityRamp})
+             &polarityRamp })
         scratch->assign (scratchSize, 0.0f);
 
     hpfCoefficientRamp.assign (scratchSize, {});
@@ -269,14 +293,17 @@ void SignalChain::handOverChannelMode (int dualMono) noexcept
 void SignalChain::setBlockTargets (const ChainSettings& settings, bool stereo) noexcept
 {
     wetEnableSmoothed.setTargetValue (settings.bypass ? 0.0f : 1.0f);
-    inputGainSmoothed.setTargetValue (gainFromDb (settings.inputGainDb));
-    outputGainSmoothed.setTargetValue (gainFromDb (settings.outputGainDb));
+    inputGainSmoothed.setTargetValue (inputGainConversion (settings.inputGainDb));
+    outputGainSmoothed.setTargetValue (outputGainConversion (settings.outputGainDb));
     mixSmoothed.setTargetValue (settings.mix);
 
     const auto mode = std::clamp (settings.limiterMode, 0, 2);
     limiterAmountSmoothed.setTargetValue (mode > 0 ? 1.0f : 0.0f);
-    lastLimiterMode = mode;
-    limiterReleaseCoefficient = Limiter::releaseCoefficient (mode, sampleRateFloat);
+    if (mode != lastLimiterMode)
+    {
+        lastLimiterMode = mode;
+        limiterReleaseCoefficient = Limiter::releaseCoefficient (mode, sampleRateFloat);
+    }
     limiterReleaseSmoothed.setTargetValue (limiterReleaseCoefficient);
 
     const auto dual = stereo && settings.dualMono ? 1 : 0;
@@ -285,7 +312,7 @@ void SignalChain::setBlockTargets (const ChainSettings& settings, bool stereo) n
     dualMonoSmoothed.setTargetValue ((float) dual);
 
     divuSmoothed.setTargetValue (settings.divu);
-    pedalOutputSmoothed.setTargetValue (gainFromDb (settings.pedalOutputDb));
+    pedalOutputSmoothed.setTargetValue (pedalOutputConversion (settings.pedalOutputDb));
     placementSmoothed.setTargetValue (settings.postPedal ? 1.0f : 0.0f);
     polaritySmoothed.setTargetValue (settings.polarityInverted ? -1.0f : 1.0f);
 
@@ -360,7 +387,7 @@ BlockPeaks SignalChain::process (const ChainSettings& settings, std::span<float>
     const auto stereo = !right.empty();
     setBlockTargets (settings, stereo);
 
-    const auto compressorSettings = CompressorSettings::make (settings.sensitivity, divuSmoothed.getCurrentValue(), sampleRateFloat);
+    const auto& blockCompressorSettings = compressorSettingsFor (settings.sensitivity, divuSmoothed.getCurrentValue());
 
     LimiterSettings limiterSettings;
     limiterSettings.active = limiterAmountSmoothed.getCurrentValue() > audibleWeight || limiterAmountSmoothed.getTargetValue() > audibleWeight;
@@ -372,7 +399,7 @@ BlockPeaks SignalChain::process (const ChainSettings& settings, std::span<float>
     for (int offset = 0; offset < total; offset += subBlockSize)
     {
         const auto count = std::min (subBlockSize, total - offset);
-        processSubBlock (compressorSettings, limiterSettings, left.data() + offset,
+        processSubBlock (blockCompressorSettings, limiterSettings, left.data() + offset,
             stereo ? right.data() + offset : nullptr, count, peaks, wetFailed);
     }
 
@@ -424,14 +451,14 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
 
     // Settings at rest, taken before any ramp below moves a smoother on.
     const auto dualAtRest = stereo ? std::clamp (dualMonoSmoothed.getCurrentValue(), 0.0f, 1.0f) : 1.0f;
-    const Constant inputGain{inputGainSmoothed.getCurrentValue()}, outputGain{outputGainSmoothed.getCurrentValue()},
-        pedalGain{pedalOutputSmoothed.getCurrentValue()}, wetEnable{wetEnableSmoothed.getCurrentValue()},
-        mix{mixSmoothed.getCurrentValue()}, post{placementSmoothed.getCurrentValue()},
-        pre{1.0f - placementSmoothed.getCurrentValue()}, hpfAmount{hpfAmountSmoothed.getCurrentValue()},
-        lpfAmount{lpfAmountSmoothed.getCurrentValue()}, dualAmount{dualAtRest},
-        limiterAmount{limiterAmountSmoothed.getCurrentValue()}, limiterRelease{limiterReleaseSmoothed.getCurrentValue()},
-        delay{std::clamp (finiteOrZero (delaySmoothed.getCurrentValue()), 0.0f, (float) maxDelaySamples)},
-        polarity{polaritySmoothed.getCurrentValue()};
+    const Constant inputGain { inputGainSmoothed.getCurrentValue() }, outputGain { outputGainSmoothed.getCurrentValue() },
+        pedalGain { pedalOutputSmoothed.getCurrentValue() }, wetEnable { wetEnableSmoothed.getCurrentValue() },
+        mix { mixSmoothed.getCurrentValue() }, post { placementSmoothed.getCurrentValue() },
+        pre { 1.0f - placementSmoothed.getCurrentValue() }, hpfAmount { hpfAmountSmoothed.getCurrentValue() },
+        lpfAmount { lpfAmountSmoothed.getCurrentValue() }, dualAmount { dualAtRest },
+        limiterAmount { limiterAmountSmoothed.getCurrentValue() }, limiterRelease { limiterReleaseSmoothed.getCurrentValue() },
+        delay { std::clamp (finiteOrZero (delaySmoothed.getCurrentValue()), 0.0f, (float) maxDelaySamples) },
+        polarity { polaritySmoothed.getCurrentValue() };
 
     divuSmoothed.advance (n);
 
@@ -497,15 +524,15 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     {
         if (filterRamps)
         {
-            FilterStage<BlockValues::PerSample, PerSampleCoefficients> stage{highPass, lowPass,
+            FilterStage<BlockValues::PerSample, PerSampleCoefficients> stage { highPass, lowPass,
                 RampedValues::of (weightRamp), RampedValues::of (hpfAmountRamp), RampedValues::of (lpfAmountRamp),
-                {hpfCoefficientRamp.data()}, {lpfCoefficientRamp.data()}};
+                { hpfCoefficientRamp.data() }, { lpfCoefficientRamp.data() } };
             dispatchSwitchable (stage, true, true, body);
         }
         else if (weight.value > audibleWeight)
         {
-            FilterStage<Constant, ConstantCoefficients> stage{highPass, lowPass, weight, hpfAmount, lpfAmount,
-                {hpfCoefficients()}, {lpfCoefficients()}};
+            FilterStage<Constant, ConstantCoefficients> stage { highPass, lowPass, weight, hpfAmount, lpfAmount,
+                { hpfCoefficients() }, { lpfCoefficients() } };
             dispatchSwitchable (stage, hpfBlend, lpfBlend, body);
         }
         else
@@ -625,8 +652,8 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     // result that is not, gives the dry sample; a mix of exactly 0 gives the dry sample bit for bit.
     const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, bool delayed)
     {
-        auto peak = Float4{};
-        auto failed = Int4{};
+        auto peak = Float4 {};
+        auto failed = Int4 {};
 
         for (size_t i = 0; i < (size_t) n; ++i)
         {
@@ -638,7 +665,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
             const auto d = loadFrame (dry, i);
             const auto mixed = d + (w - d) * m;
             const auto wetFinite = F4::isFinite (w);
-            const auto use = wetFinite & F4::isFinite (mixed) & (F4::broadcast (m) != Float4{});
+            const auto use = wetFinite & F4::isFinite (mixed) & (F4::broadcast (m) != Float4 {});
             const auto out = F4::select (use, mixed, d);
             failed |= ~wetFinite;
 
@@ -648,7 +675,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
             peak = F4::max (peak, F4::abs (out));
         }
 
-        peaks.output = std::max ({peaks.output, peak[0], peak[1]});
+        peaks.output = std::max ({ peaks.output, peak[0], peak[1] });
         wetFailed = wetFailed || failed[0] != 0 || failed[1] != 0;
     };
 

@@ -8,6 +8,7 @@
 #include "StateVariableFilter.h"
 #include "StereoBiquad.h"
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -60,6 +61,17 @@ private:
     float hpfCutoffFor (float hpfHz) const noexcept;
     float lpfCutoffFor (float lpfHz) const noexcept;
 
+    /** A dB to gain conversion, worked out again only when the dB value changes. */
+    struct CachedGain
+    {
+        float decibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 1.0f;
+
+        float operator() (float newDecibels) noexcept;
+    };
+
+    const CompressorSettings& compressorSettingsFor (float sensitivity, float divu) noexcept;
+
     bool prepared = false;
     double sampleRate = 44100.0;
     float sampleRateFloat = 44100.0f;
@@ -82,6 +94,11 @@ private:
     float limiterReleaseCoefficient = 0.0f;
     Smoothed limiterAmountSmoothed, limiterReleaseSmoothed;
     int lastLimiterMode = -1;
+
+    CachedGain inputGainConversion, outputGainConversion, pedalOutputConversion;
+    CompressorSettings cachedCompressorSettings;
+    float compressorSensitivity = 0.0f, compressorDivu = 0.0f;
+    bool compressorSettingsValid = false;
 
     Smoothed mixSmoothed, inputGainSmoothed, outputGainSmoothed, wetEnableSmoothed, pedalOutputSmoothed, divuSmoothed;
 

@@ -7,8 +7,8 @@
 /** The coefficients of a topology-preserving state-variable filter for one cut-off. */
 struct SvfCoefficients
 {
-    float g = 0.0f;       // tan (pi x cut-off / rate)
-    float h = 1.0f;       // 1 / (1 + R2 g + g^2)
+    float g = 0.0f; // tan (pi x cut-off / rate)
+    float h = 1.0f; // 1 / (1 + R2 g + g^2)
     float gPlusR2 = 0.0f; // g + R2
 
     /** Resonance 1 / sqrt 2, so R2 = sqrt 2. The cut-off must lie below half the rate. */
@@ -34,7 +34,7 @@ class StateVariableFilter
 public:
     struct State
     {
-        Float4 s1{}, s2{};
+        Float4 s1 {}, s2 {};
     };
 
     /** Clears both channels' state. */

@@ -17,7 +17,7 @@ public:
 
     struct State
     {
-        Float4 s1{}, s2{};
+        Float4 s1 {}, s2 {};
     };
 
     /** Takes coefficients in the order b0, b1, b2, a0, a1, a2 and normalises them by a0. */

@@ -14,69 +14,69 @@
 
 namespace
 {
-using namespace ParameterIds;
+    using namespace ParameterIds;
 
-constexpr double rate = 48000.0;
-constexpr double twoPi = 6.283185307179586;
+    constexpr double rate = 48000.0;
+    constexpr double twoPi = 6.283185307179586;
 
-std::unique_ptr<TrimbelAudioProcessor> makeProcessor (double sampleRate, int blockSize,
-    const std::function<void (TrimbelAudioProcessor&)>& configure = {})
-{
-    auto processor = std::make_unique<TrimbelAudioProcessor>();
-    if (configure)
-        configure (*processor);
-    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
-    return processor;
-}
-
-juce::AudioBuffer<float> sine (int channels, int samples, double hz, float amplitude, double sampleRate = rate)
-{
-    return makeSignal (channels, samples, [=] (int c, int i)
-        { return amplitude * (float) std::sin (twoPi * hz * i / sampleRate + 0.3 * c); });
-}
-
-juce::AudioBuffer<float> programme (int channels, int samples, unsigned seed = 5)
-{
-    std::mt19937 random (seed);
-    std::normal_distribution<float> noise (0.0f, 0.15f);
-    return makeSignal (channels, samples, [&] (int c, int i)
-        { return noise (random) + 0.3f * (float) std::sin (twoPi * (80.0 + 30.0 * c) * i / rate); });
-}
-
-float rms (const juce::AudioBuffer<float>& buffer, int channel, int from)
-{
-    double sum = 0.0;
-    for (int i = from; i < buffer.getNumSamples(); ++i)
-        sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
-    return (float) std::sqrt (sum / (buffer.getNumSamples() - from));
-}
-
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from = 0)
-{
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = from; i < a.getNumSamples(); ++i)
-            if (std::bit_cast<std::uint32_t> (a.getSample (c, i)) != std::bit_cast<std::uint32_t> (b.getSample (c, i)))
-                return false;
-    return true;
-}
-
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
+    std::unique_ptr<TrimbelAudioProcessor> makeProcessor (double sampleRate, int blockSize,
+        const std::function<void (TrimbelAudioProcessor&)>& configure = {})
     {
-        if (!hasPosition)
-            return {};
-
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        info.setIsRecording (recording);
-        return info;
+        auto processor = std::make_unique<TrimbelAudioProcessor>();
+        if (configure)
+            configure (*processor);
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+        return processor;
     }
 
-    bool hasPosition = true, playing = false, recording = false;
-};
+    juce::AudioBuffer<float> sine (int channels, int samples, double hz, float amplitude, double sampleRate = rate)
+    {
+        return makeSignal (channels, samples, [=] (int c, int i)
+            { return amplitude * (float) std::sin (twoPi * hz * i / sampleRate + 0.3 * c); });
+    }
+
+    juce::AudioBuffer<float> programme (int channels, int samples, unsigned seed = 5)
+    {
+        std::mt19937 random (seed);
+        std::normal_distribution<float> noise (0.0f, 0.15f);
+        return makeSignal (channels, samples, [&] (int c, int i)
+            { return noise (random) + 0.3f * (float) std::sin (twoPi * (80.0 + 30.0 * c) * i / rate); });
+    }
+
+    float rms (const juce::AudioBuffer<float>& buffer, int channel, int from)
+    {
+        double sum = 0.0;
+        for (int i = from; i < buffer.getNumSamples(); ++i)
+            sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
+        return (float) std::sqrt (sum / (buffer.getNumSamples() - from));
+    }
+
+    bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from = 0)
+    {
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            for (int i = from; i < a.getNumSamples(); ++i)
+                if (std::bit_cast<std::uint32_t> (a.getSample (c, i)) != std::bit_cast<std::uint32_t> (b.getSample (c, i)))
+                    return false;
+        return true;
+    }
+
+    class TestPlayHead : public juce::AudioPlayHead
+    {
+    public:
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            if (!hasPosition)
+                return {};
+
+            PositionInfo info;
+            info.setIsPlaying (playing);
+            info.setIsRecording (recording);
+            return info;
+        }
+
+        bool hasPosition = true, playing = false, recording = false;
+    };
 } // namespace
 
 //==================================================================================================
@@ -92,9 +92,9 @@ TEST (ProcessorFilters, HpfAndLpfAreThreeDecibelsDownAtTheirCutoffsBeforeAndAfte
 
     // A quiet tone leaves the compressor and the saturation linear, so the filter's effect is the
     // level ratio with and without it.
-    for (const auto& c : {Case{"hpf pre", hpfHz, 1000.0f, 0.0f}, Case{"hpf post", hpfHz, 1000.0f, 1.0f},
-             Case{"lpf pre", lpfHz, 1000.0f, 0.0f}, Case{"lpf post", lpfHz, 3000.0f, 1.0f},
-             Case{"hpf low", hpfHz, 60.0f, 0.0f}})
+    for (const auto& c : { Case { "hpf pre", hpfHz, 1000.0f, 0.0f }, Case { "hpf post", hpfHz, 1000.0f, 1.0f },
+             Case { "lpf pre", lpfHz, 1000.0f, 0.0f }, Case { "lpf post", lpfHz, 3000.0f, 1.0f },
+             Case { "hpf low", hpfHz, 60.0f, 0.0f } })
     {
         SCOPED_TRACE (c.name);
         const auto level = [&] (bool filtered)
@@ -136,7 +136,7 @@ TEST (ProcessorFilters, PreFiltersShapeWhatThePedalHearsPostFiltersOnlyItsOutput
 TEST (ProcessorPhase, SixMillisecondsDelayTheWetSignalByTheRatesSamples)
 {
     // 288 samples at 48 kHz; at 8 kHz the chain keeps running at 8 kHz, so 48 samples.
-    for (const auto& [sampleRate, expected] : {std::pair{48000.0, 288}, std::pair{8000.0, 48}})
+    for (const auto& [sampleRate, expected] : { std::pair { 48000.0, 288 }, std::pair { 8000.0, 48 } })
     {
         SCOPED_TRACE (sampleRate);
         const auto input = programme (2, 4096);
@@ -222,7 +222,7 @@ TEST (ProcessorBlocks, AHostBlockLongerThanPreparedEqualsPreparedSizeBlocks)
     {
         // Settings that move between host blocks.
         const auto step = (float) (offset / 1024);
-        for (auto* p : {whole.get(), split.get()})
+        for (auto* p : { whole.get(), split.get() })
         {
             setParameter (*p, outputGain, 2.0f * step);
             setParameter (*p, channelMode, (float) ((offset / 1024) % 2));
@@ -265,9 +265,9 @@ TEST (ProcessorInput, NonFiniteSamplesCountAsSilence)
 {
     auto dirty = programme (2, 4800);
     auto clean = dirty;
-    for (const auto& [c, i, value] : {std::tuple{0, 100, std::numeric_limits<float>::quiet_NaN()},
-             std::tuple{1, 1000, std::numeric_limits<float>::infinity()},
-             std::tuple{0, 1001, -std::numeric_limits<float>::infinity()}})
+    for (const auto& [c, i, value] : { std::tuple { 0, 100, std::numeric_limits<float>::quiet_NaN() },
+             std::tuple { 1, 1000, std::numeric_limits<float>::infinity() },
+             std::tuple { 0, 1001, -std::numeric_limits<float>::infinity() } })
     {
         dirty.setSample (c, i, value);
         clean.setSample (c, i, 0.0f);
@@ -388,9 +388,9 @@ TEST (ProcessorMeters, ActivityFollowsTheHostTransport)
         bool attached, hasPosition, playing, recording, active;
     };
 
-    for (const auto& c : {Case{true, true, true, false, true}, Case{true, true, false, false, false},
-             Case{true, true, false, true, true}, Case{true, false, false, false, true},
-             Case{false, false, false, false, true}})
+    for (const auto& c : { Case { true, true, true, false, true }, Case { true, true, false, false, false },
+             Case { true, true, false, true, true }, Case { true, false, false, false, true },
+             Case { false, false, false, false, true } })
     {
         head.hasPosition = c.hasPosition;
         head.playing = c.playing;

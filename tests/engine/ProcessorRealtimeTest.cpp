@@ -14,50 +14,50 @@
 
 namespace
 {
-using namespace ParameterIds;
+    using namespace ParameterIds;
 
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
+    class PlayingHead : public juce::AudioPlayHead
     {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        return info;
-    }
-};
+    public:
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            return info;
+        }
+    };
 
-// Moves every parameter somewhere new, in its own units.
-void moveParameters (TrimbelAudioProcessor& processor, std::mt19937& random)
-{
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            ranged->setValueNotifyingHost (unit (random));
-}
-
-struct Case
-{
-    double rate;
-    int preparedSize, hostSize, channels;
-};
-
-std::vector<Case> cases()
-{
-    std::vector<Case> all;
-    for (const auto rate : {8000.0, 44100.0, 48000.0, 96000.0, 192000.0})
+    // Moves every parameter somewhere new, in its own units.
+    void moveParameters (TrimbelAudioProcessor& processor, std::mt19937& random)
     {
-        for (const auto size : {1, 64, 250, 512})
-            all.push_back ({rate, size, size, 2});
-        all.push_back ({rate, 256, 1000, 2}); // a host block larger than prepared
-        all.push_back ({rate, 250, 250, 1});
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        for (auto* parameter : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                ranged->setValueNotifyingHost (unit (random));
     }
-    return all;
-}
 
-class ProcessBlockRealtime : public ::testing::TestWithParam<Case>
-{
-};
+    struct Case
+    {
+        double rate;
+        int preparedSize, hostSize, channels;
+    };
+
+    std::vector<Case> cases()
+    {
+        std::vector<Case> all;
+        for (const auto rate : { 8000.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+        {
+            for (const auto size : { 1, 64, 250, 512 })
+                all.push_back ({ rate, size, size, 2 });
+            all.push_back ({ rate, 256, 1000, 2 }); // a host block larger than prepared
+            all.push_back ({ rate, 250, 250, 1 });
+        }
+        return all;
+    }
+
+    class ProcessBlockRealtime : public ::testing::TestWithParam<Case>
+    {
+    };
 } // namespace
 
 TEST_P (ProcessBlockRealtime, AllocatesNothing)

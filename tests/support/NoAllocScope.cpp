@@ -5,39 +5,39 @@
 
 namespace
 {
-thread_local int activeScopes = 0;
-thread_local int counted = 0;
+    thread_local int activeScopes = 0;
+    thread_local int counted = 0;
 
-void note() noexcept
-{
-    if (activeScopes > 0)
-        ++counted;
-}
+    void note() noexcept
+    {
+        if (activeScopes > 0)
+            ++counted;
+    }
 
-void* allocate (std::size_t size)
-{
-    note();
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    note();
-    const auto align = static_cast<std::size_t> (alignment);
-    const auto rounded = (size + align - 1) / align * align;
-    if (auto* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
-        return p;
-    throw std::bad_alloc();
-}
-
-void release (void* p) noexcept
-{
-    if (p != nullptr)
+    void* allocate (std::size_t size)
+    {
         note();
-    std::free (p);
-}
+        if (auto* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+        throw std::bad_alloc();
+    }
+
+    void* allocateAligned (std::size_t size, std::align_val_t alignment)
+    {
+        note();
+        const auto align = static_cast<std::size_t> (alignment);
+        const auto rounded = (size + align - 1) / align * align;
+        if (auto* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
+            return p;
+        throw std::bad_alloc();
+    }
+
+    void release (void* p) noexcept
+    {
+        if (p != nullptr)
+            note();
+        std::free (p);
+    }
 } // namespace
 
 NoAllocScope::NoAllocScope() noexcept

@@ -6,29 +6,29 @@
 
 namespace
 {
-float dbToGain (float db)
-{
-    return std::pow (10.0f, db * 0.05f);
-}
+    float dbToGain (float db)
+    {
+        return std::pow (10.0f, db * 0.05f);
+    }
 
-float roundHalfAway (float x)
-{
-    return std::round (x);
-}
+    float roundHalfAway (float x)
+    {
+        return std::round (x);
+    }
 
-bool hpfOn (float hz)
-{
-    return roundHalfAway (hz) >= 10.0f;
-}
-bool lpfOn (float hz)
-{
-    return roundHalfAway (hz) <= 20000.0f;
-}
+    bool hpfOn (float hz)
+    {
+        return roundHalfAway (hz) >= 10.0f;
+    }
+    bool lpfOn (float hz)
+    {
+        return roundHalfAway (hz) <= 20000.0f;
+    }
 
-float finite (float x)
-{
-    return std::isfinite (x) ? x : 0.0f;
-}
+    float finite (float x)
+    {
+        return std::isfinite (x) ? x : 0.0f;
+    }
 } // namespace
 
 void ReferenceChain::Svf::setCutoff (float hz, double rate)
@@ -67,7 +67,7 @@ void ReferenceChain::prepare (double sampleRate, int blockSize, const Values& v)
 {
     rate = std::isfinite (sampleRate) && sampleRate >= 8000.0 ? sampleRate : 44100.0;
     const auto rateF = (float) rate;
-    const juce::dsp::ProcessSpec spec{rate, (juce::uint32) std::max (1, blockSize), 2};
+    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) std::max (1, blockSize), 2 };
 
     const auto inCoefficients = juce::dsp::IIR::Coefficients<float>::makeHighPass (rate, 20.0f, 0.7f);
     const auto outHighCoefficients = juce::dsp::IIR::Coefficients<float>::makeHighPass (rate, 12.0f, 0.707f);
@@ -82,7 +82,7 @@ void ReferenceChain::prepare (double sampleRate, int blockSize, const Values& v)
         outputLowPass[(size_t) c].reset();
     }
 
-    for (auto* f : {&preHigh, &preLow, &postHigh, &postLow})
+    for (auto* f : { &preHigh, &preLow, &postHigh, &postLow })
         f->reset();
     preHigh.highPass = postHigh.highPass = true;
     preLow.highPass = postLow.highPass = false;
@@ -249,16 +249,16 @@ void ReferenceChain::process (const Values& v, float* left, float* right, int nu
         divu.getNextValue();
 
         const auto hpfNow = hpfCut.getNextValue(), lpfNow = lpfCut.getNextValue();
-        for (auto* f : {&preHigh, &postHigh})
+        for (auto* f : { &preHigh, &postHigh })
             f->setCutoff (hpfNow, rate);
-        for (auto* f : {&preLow, &postLow})
+        for (auto* f : { &preLow, &postLow })
             f->setCutoff (lpfNow, rate);
 
         const auto d = std::clamp (finite (delay.getNextValue()), 0.0f, (float) maxDelay);
 
         const auto dryL = finite (left[i]);
         const auto dryR = stereo ? finite (right[i]) : 0.0f;
-        float x[2]{gIn * dryL, gIn * dryR};
+        float x[2] { gIn * dryL, gIn * dryR };
         const auto channels = stereo ? 2 : 1;
 
         const auto switchable = [&] (Svf& high, Svf& low, float weight)
@@ -294,8 +294,8 @@ void ReferenceChain::process (const Values& v, float* left, float* right, int nu
         if (limiterActive)
             limit (x[0], x[1], stereo, limiterRelaseNow, a, limiterAmountNow);
 
-        const float dry[2]{dryL, dryR};
-        float* out[2]{left, right};
+        const float dry[2] { dryL, dryR };
+        float* out[2] { left, right };
         for (int c = 0; c < channels; ++c)
         {
             delayLine.pushSample (c, x[c]);

@@ -41,7 +41,7 @@ private:
     {
         bool highPass = true;
         float g = 0.0f, h = 1.0f, r2 = 0.0f;
-        float s1[2]{}, s2[2]{};
+        float s1[2] {}, s2[2] {};
 
         void setCutoff (float hz, double rate);
         float processSample (int channel, float x);
@@ -57,7 +57,7 @@ private:
     int maxDelay = 0;
     std::array<Biquad, 2> inputHighPass, outputHighPass, outputLowPass;
     Svf preHigh, preLow, postHigh, postLow;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine{16};
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 16 };
 
     Smoothed inputGain, outputGain, pedalGain, mix, wet, polarity, placement, divu;
     Smoothed hpfCut, lpfCut, hpfAmount, lpfAmount, dual, limiterAmount, limiterRelease, delay;

@@ -7,28 +7,28 @@
 
 namespace
 {
-struct CurvePoint
-{
-    float db, position;
-};
+    struct CurvePoint
+    {
+        float db, position;
+    };
 
-// The display curve's values from its definition: linear to 0.5 at -24 dB, then to 1 at
-// 0 dB, with a smoothstep blend between -30 dB and -18 dB.
-const CurvePoint curve[]{
-    {-100.0f, 0.0f},
-    {-80.0f, 0.0f},
-    {-79.95f, 0.0f},
-    {-79.9f, 0.000893f},
-    {-60.0f, 0.178571f},
-    {-40.0f, 0.357143f},
-    {-30.0f, 0.446429f},
-    {-24.0f, 0.5f},
-    {-18.0f, 0.625f},
-    {-12.0f, 0.75f},
-    {-6.0f, 0.875f},
-    {0.0f, 1.0f},
-    {6.0f, 1.0f},
-};
+    // The display curve's values from its definition: linear to 0.5 at -24 dB, then to 1 at
+    // 0 dB, with a smoothstep blend between -30 dB and -18 dB.
+    const CurvePoint curve[] {
+        { -100.0f, 0.0f },
+        { -80.0f, 0.0f },
+        { -79.95f, 0.0f },
+        { -79.9f, 0.000893f },
+        { -60.0f, 0.178571f },
+        { -40.0f, 0.357143f },
+        { -30.0f, 0.446429f },
+        { -24.0f, 0.5f },
+        { -18.0f, 0.625f },
+        { -12.0f, 0.75f },
+        { -6.0f, 0.875f },
+        { 0.0f, 1.0f },
+        { 6.0f, 1.0f },
+    };
 } // namespace
 
 TEST (LevelMeter, CurveMapsLevelsToPositions)

@@ -8,23 +8,23 @@
 
 namespace
 {
-constexpr float rate = 48000.0f;
-const float threshold = std::pow (10.0f, -0.0005f); // -0.01 dBFS
-const float ceiling = std::pow (10.0f, -0.00015f);  // -0.003 dBFS
+    constexpr float rate = 48000.0f;
+    const float threshold = std::pow (10.0f, -0.0005f); // -0.01 dBFS
+    const float ceiling = std::pow (10.0f, -0.00015f); // -0.003 dBFS
 
-LimiterSettings active()
-{
-    LimiterSettings settings;
-    settings.active = true;
-    return settings;
-}
+    LimiterSettings active()
+    {
+        LimiterSettings settings;
+        settings.active = true;
+        return settings;
+    }
 
-float process (Limiter& limiter, float sample, int mode, float amount = 1.0f)
-{
-    std::vector<float> block{sample};
-    limiter.process (active(), block, {}, Limiter::releaseCoefficient (mode, rate), 1.0f, amount);
-    return block[0];
-}
+    float process (Limiter& limiter, float sample, int mode, float amount = 1.0f)
+    {
+        std::vector<float> block { sample };
+        limiter.process (active(), block, {}, Limiter::releaseCoefficient (mode, rate), 1.0f, amount);
+        return block[0];
+    }
 } // namespace
 
 TEST (Limiter, ThresholdAndCeilingAreTheSpecifiedLevels)
@@ -39,7 +39,7 @@ TEST (Limiter, ThresholdAndCeilingAreTheSpecifiedLevels)
 
 TEST (Limiter, InstantAttackMeetsTheThresholdThenReleasesWithTheModesTime)
 {
-    for (const auto& [mode, seconds] : {std::pair{1, 0.15f}, std::pair{2, 0.01f}})
+    for (const auto& [mode, seconds] : { std::pair { 1, 0.15f }, std::pair { 2, 0.01f } })
     {
         SCOPED_TRACE (mode);
         Limiter limiter;
@@ -77,7 +77,7 @@ TEST (Limiter, OutputNeverPassesTheThresholdWhateverTheInput)
         right[i] = wild (random) * 0.1f;
     }
 
-    for (const auto dual : {0.0f, 0.5f, 1.0f})
+    for (const auto dual : { 0.0f, 0.5f, 1.0f })
     {
         Limiter limiter;
         auto l = left, r = right;
@@ -92,10 +92,10 @@ TEST (Limiter, OutputNeverPassesTheThresholdWhateverTheInput)
 
 TEST (Limiter, LinkedReducesBothChannelsDualMonoOnlyTheLoudOne)
 {
-    for (const auto dual : {0.0f, 1.0f})
+    for (const auto dual : { 0.0f, 1.0f })
     {
         Limiter limiter;
-        std::vector<float> left{1.5f}, right{0.5f};
+        std::vector<float> left { 1.5f }, right { 0.5f };
         limiter.process (active(), left, right, Limiter::releaseCoefficient (1, rate), dual, 1.0f);
         EXPECT_FLOAT_EQ (left[0], threshold);
         EXPECT_FLOAT_EQ (right[0], dual == 0.0f ? 0.5f * threshold / 1.5f : 0.5f);
@@ -105,8 +105,8 @@ TEST (Limiter, LinkedReducesBothChannelsDualMonoOnlyTheLoudOne)
 TEST (Limiter, InactiveSettingsLeaveTheSignalAlone)
 {
     Limiter limiter;
-    std::vector<float> block{3.0f, -2.0f};
-    limiter.process (LimiterSettings{}, block, {}, 0.5f, 1.0f, 1.0f);
+    std::vector<float> block { 3.0f, -2.0f };
+    limiter.process (LimiterSettings {}, block, {}, 0.5f, 1.0f, 1.0f);
     EXPECT_EQ (block[0], 3.0f);
     EXPECT_EQ (block[1], -2.0f);
     EXPECT_EQ (limiter.limiterGainLeft, 1.0f);

@@ -7,41 +7,41 @@
 
 namespace
 {
-constexpr float rate = 48000.0f;
+    constexpr float rate = 48000.0f;
 
-float dbToGain (float db)
-{
-    return std::pow (10.0f, db / 20.0f);
-}
+    float dbToGain (float db)
+    {
+        return std::pow (10.0f, db / 20.0f);
+    }
 
-struct SettingsCase
-{
-    float sensitivity, divu;
-    float thresholdDb, makeupDb, attackMs, releaseMs;
-};
+    struct SettingsCase
+    {
+        float sensitivity, divu;
+        float thresholdDb, makeupDb, attackMs, releaseMs;
+    };
 
-// Threshold -10 - 30 s (a further 12 (n - 0.5) lower above Divu 50), makeup 3 + 9 s, and the
-// two-piece attack and release times, worked out by hand for each case.
-const SettingsCase settingsCases[]{
-    {0.0f, 50.0f, -10.0f, 3.0f, 3.0f, 180.0f},
-    {10.0f, 100.0f, -46.0f, 12.0f, 40.0f, 500.0f},
-    {5.0f, 0.0f, -25.0f, 7.5f, 1.0f, 30.0f},
-    {5.0f, 25.0f, -25.0f, 7.5f, 2.0f, 105.0f},
-    {5.0f, 75.0f, -28.0f, 7.5f, 21.5f, 340.0f},
-    {2.0f, 50.01f, -16.0012f, 4.8f, 3.0074f, 180.064f},
-    {12.0f, 120.0f, -46.0f, 12.0f, 40.0f, 500.0f}, // out of range values are limited
-};
+    // Threshold -10 - 30 s (a further 12 (n - 0.5) lower above Divu 50), makeup 3 + 9 s, and the
+    // two-piece attack and release times, worked out by hand for each case.
+    const SettingsCase settingsCases[] {
+        { 0.0f, 50.0f, -10.0f, 3.0f, 3.0f, 180.0f },
+        { 10.0f, 100.0f, -46.0f, 12.0f, 40.0f, 500.0f },
+        { 5.0f, 0.0f, -25.0f, 7.5f, 1.0f, 30.0f },
+        { 5.0f, 25.0f, -25.0f, 7.5f, 2.0f, 105.0f },
+        { 5.0f, 75.0f, -28.0f, 7.5f, 21.5f, 340.0f },
+        { 2.0f, 50.01f, -16.0012f, 4.8f, 3.0074f, 180.064f },
+        { 12.0f, 120.0f, -46.0f, 12.0f, 40.0f, 500.0f }, // out of range values are limited
+    };
 
-class CompressorSettingsTable : public ::testing::TestWithParam<SettingsCase>
-{
-};
+    class CompressorSettingsTable : public ::testing::TestWithParam<SettingsCase>
+    {
+    };
 
-// Runs a mono block through a fresh compressor and returns the output.
-std::vector<float> runMono (PedalCompressor& compressor, const CompressorSettings& settings, std::vector<float> samples)
-{
-    compressor.process (settings, samples, {}, 0.0f);
-    return samples;
-}
+    // Runs a mono block through a fresh compressor and returns the output.
+    std::vector<float> runMono (PedalCompressor& compressor, const CompressorSettings& settings, std::vector<float> samples)
+    {
+        compressor.process (settings, samples, {}, 0.0f);
+        return samples;
+    }
 } // namespace
 
 TEST_P (CompressorSettingsTable, FollowTheSensitivityAndDivuLaws)
@@ -63,7 +63,7 @@ TEST (PedalCompressor, StaticCurveIsThreeToOneAboveTheThreshold)
     const auto settings = CompressorSettings::make (5.0f, 50.0f, rate); // threshold -25 dB
     const auto threshold = dbToGain (-25.0f);
 
-    for (const auto overDb : {-40.0f, -3.0f, -0.01f, 0.01f, 1.0f, 6.0f, 12.0f, 24.0f, 60.0f})
+    for (const auto overDb : { -40.0f, -3.0f, -0.01f, 0.01f, 1.0f, 6.0f, 12.0f, 24.0f, 60.0f })
     {
         const auto level = threshold * dbToGain (overDb);
         const auto expectedDb = overDb > 0.0f ? -overDb * 2.0f / 3.0f : 0.0f; // output rises 1 dB per 3
@@ -90,7 +90,7 @@ TEST (PedalCompressor, ConstantInputSettlesOnTheStaticGain)
 
 TEST (PedalCompressor, AttackAndReleaseFollowTheirTimeConstants)
 {
-    for (const auto divu : {0.0f, 50.0f, 100.0f})
+    for (const auto divu : { 0.0f, 50.0f, 100.0f })
     {
         SCOPED_TRACE (divu);
         const auto settings = CompressorSettings::make (10.0f, divu, rate);
@@ -120,7 +120,7 @@ TEST (PedalCompressor, LinkedGivesBothChannelsTheLouderChannelsGainDualMonoTheir
     const auto settings = CompressorSettings::make (5.0f, 0.0f, rate);
     const std::vector<float> loud (4800, 0.8f), quiet (4800, 0.02f); // quiet is below the threshold
 
-    for (const auto dual : {0.0f, 1.0f, 0.25f})
+    for (const auto dual : { 0.0f, 1.0f, 0.25f })
     {
         SCOPED_TRACE (dual);
         PedalCompressor compressor;

@@ -9,45 +9,45 @@
 
 namespace
 {
-struct Stereo
-{
-    std::vector<float> left, right;
-};
-
-Stereo noise (int samples, float amplitude, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> value (-amplitude, amplitude);
-    Stereo s{std::vector<float> ((size_t) samples), std::vector<float> ((size_t) samples)};
-    for (int i = 0; i < samples; ++i)
+    struct Stereo
     {
-        s.left[(size_t) i] = value (random);
-        s.right[(size_t) i] = value (random);
-    }
-    return s;
-}
+        std::vector<float> left, right;
+    };
 
-BlockPeaks run (SignalChain& chain, const ChainSettings& settings, Stereo& signal, int blockSize)
-{
-    BlockPeaks peaks;
-    for (size_t offset = 0; offset < signal.left.size(); offset += (size_t) blockSize)
+    Stereo noise (int samples, float amplitude, unsigned seed)
     {
-        const auto count = std::min ((size_t) blockSize, signal.left.size() - offset);
-        const auto p = chain.process (settings, std::span (signal.left).subspan (offset, count),
-            std::span (signal.right).subspan (offset, count));
-        peaks.input = std::max (peaks.input, p.input);
-        peaks.output = std::max (peaks.output, p.output);
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> value (-amplitude, amplitude);
+        Stereo s { std::vector<float> ((size_t) samples), std::vector<float> ((size_t) samples) };
+        for (int i = 0; i < samples; ++i)
+        {
+            s.left[(size_t) i] = value (random);
+            s.right[(size_t) i] = value (random);
+        }
+        return s;
     }
-    return peaks;
-}
 
-bool allFinite (const Stereo& s, float bound)
-{
-    for (size_t i = 0; i < s.left.size(); ++i)
-        if (!(std::fabs (s.left[i]) <= bound && std::fabs (s.right[i]) <= bound))
-            return false;
-    return true;
-}
+    BlockPeaks run (SignalChain& chain, const ChainSettings& settings, Stereo& signal, int blockSize)
+    {
+        BlockPeaks peaks;
+        for (size_t offset = 0; offset < signal.left.size(); offset += (size_t) blockSize)
+        {
+            const auto count = std::min ((size_t) blockSize, signal.left.size() - offset);
+            const auto p = chain.process (settings, std::span (signal.left).subspan (offset, count),
+                std::span (signal.right).subspan (offset, count));
+            peaks.input = std::max (peaks.input, p.input);
+            peaks.output = std::max (peaks.output, p.output);
+        }
+        return peaks;
+    }
+
+    bool allFinite (const Stereo& s, float bound)
+    {
+        for (size_t i = 0; i < s.left.size(); ++i)
+            if (!(std::fabs (s.left[i]) <= bound && std::fabs (s.right[i]) <= bound))
+                return false;
+        return true;
+    }
 } // namespace
 
 TEST (SignalChain, WorkingRateAndBlockSizeRules)
@@ -72,8 +72,8 @@ TEST (SignalChain, PhaseDelayRoomIsSixMillisecondsAtTheRate)
         int maxDelay;
     };
 
-    for (const auto& c : {Case{48000.0, 288}, Case{44100.0, 265}, Case{8000.0, 48}, Case{192000.0, 1152},
-             Case{0.0, 265}, Case{2.0e6, 8192}})
+    for (const auto& c : { Case { 48000.0, 288 }, Case { 44100.0, 265 }, Case { 8000.0, 48 }, Case { 192000.0, 1152 },
+             Case { 0.0, 265 }, Case { 2.0e6, 8192 } })
     {
         SignalChain chain;
         chain.prepare (c.rate, 256, {});
@@ -84,12 +84,12 @@ TEST (SignalChain, PhaseDelayRoomIsSixMillisecondsAtTheRate)
 
 TEST (SignalChain, PassThroughCleansNonFiniteSamplesAndReportsPeaks)
 {
-    std::vector<float> left{0.5f, std::numeric_limits<float>::quiet_NaN(), -0.25f};
-    std::vector<float> right{std::numeric_limits<float>::infinity(), -0.75f, 0.0f};
+    std::vector<float> left { 0.5f, std::numeric_limits<float>::quiet_NaN(), -0.25f };
+    std::vector<float> right { std::numeric_limits<float>::infinity(), -0.75f, 0.0f };
     const auto peaks = SignalChain::passThrough (6.0f, left, right);
 
-    EXPECT_EQ (left, (std::vector<float>{0.5f, 0.0f, -0.25f}));
-    EXPECT_EQ (right, (std::vector<float>{0.0f, -0.75f, 0.0f}));
+    EXPECT_EQ (left, (std::vector<float> { 0.5f, 0.0f, -0.25f }));
+    EXPECT_EQ (right, (std::vector<float> { 0.0f, -0.75f, 0.0f }));
     EXPECT_FLOAT_EQ (peaks.input, 0.75f * std::pow (10.0f, 6.0f / 20.0f));
     EXPECT_FLOAT_EQ (peaks.output, 0.75f);
 }
@@ -97,9 +97,9 @@ TEST (SignalChain, PassThroughCleansNonFiniteSamplesAndReportsPeaks)
 TEST (SignalChain, ProcessingBeforePrepareOnlyPassesThrough)
 {
     SignalChain chain;
-    std::vector<float> left{0.5f, std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> left { 0.5f, std::numeric_limits<float>::quiet_NaN() };
     chain.process ({}, left, {});
-    EXPECT_EQ (left, (std::vector<float>{0.5f, 0.0f}));
+    EXPECT_EQ (left, (std::vector<float> { 0.5f, 0.0f }));
 }
 
 TEST (SignalChain, AWetSignalThatOverflowsGivesTheDrySampleAndDoesNotStick)
@@ -116,7 +116,7 @@ TEST (SignalChain, AWetSignalThatOverflowsGivesTheDrySampleAndDoesNotStick)
     run (chain, settings, before, 256);
 
     // Finite input that overflows float once the input gain is applied.
-    Stereo huge{std::vector<float> (256, 3.0e38f), std::vector<float> (256, -3.0e38f)};
+    Stereo huge { std::vector<float> (256, 3.0e38f), std::vector<float> (256, -3.0e38f) };
     run (chain, settings, huge, 256);
     for (size_t i = 0; i < 256; ++i)
     {
@@ -144,16 +144,16 @@ TEST (SignalChain, StaysFiniteAndBoundedAtEveryRateAndExtremeFilterSetting)
         bool post;
     };
 
-    const Extreme extremes[]{
-        {"hpf top", 20000.0f, 20001.0f, false},
-        {"hpf top post", 20000.0f, 20001.0f, true},
-        {"lpf bottom", 0.0f, 10.0f, false},
-        {"both at the top", 20000.0f, 20000.0f, true},
-        {"hpf just on, lpf just on", 10.4f, 19999.6f, false},
-        {"crossed", 15000.0f, 50.0f, true},
+    const Extreme extremes[] {
+        { "hpf top", 20000.0f, 20001.0f, false },
+        { "hpf top post", 20000.0f, 20001.0f, true },
+        { "lpf bottom", 0.0f, 10.0f, false },
+        { "both at the top", 20000.0f, 20000.0f, true },
+        { "hpf just on, lpf just on", 10.4f, 19999.6f, false },
+        { "crossed", 15000.0f, 50.0f, true },
     };
 
-    for (const auto rate : {8000.0, 11025.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0})
+    for (const auto rate : { 8000.0, 11025.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 })
     {
         for (const auto& extreme : extremes)
         {
@@ -206,7 +206,7 @@ TEST (SignalChain, BlocksOfAnyLengthGiveTheSameResult)
         return signal;
     }();
 
-    for (const auto blockSize : {7, 256, 300, 3000})
+    for (const auto blockSize : { 7, 256, 300, 3000 })
     {
         SignalChain chain;
         chain.prepare (44100.0, blockSize, settings);
