@@ -94,3 +94,37 @@ TEST (BlockKernels, MatchTheScalarFunctions)
     BlockKernels::saturateWhere (frames.data(), 2, wet, 0.000001f);
     EXPECT_EQ (frames, (std::vector<float> { FloatMath::tanh (0.9f), FloatMath::tanh (-0.9f), 0.5f, -0.5f }));
 }
+
+TEST (BlockKernels, TheAvx2CopiesGiveTheSameBitsAsTheGenericOnes)
+{
+    if (!BlockKernels::usesAvx2())
+        GTEST_SKIP() << "no AVX2 on this machine";
+
+    std::vector<float> input;
+    for (int i = -30000; i <= 30000; ++i)
+        input.push_back ((float) i * 0.00037f + (i % 7 == 0 ? 1.0e-8f : 0.0f));
+
+    auto generic = input, wide = input;
+    BlockKernels::detail::saturateGeneric (generic.data(), (int) generic.size());
+    BlockKernels::detail::saturateAvx2 (wide.data(), (int) wide.size());
+
+    std::vector<float> wet (input.size() / 2);
+    for (size_t i = 0; i < wet.size(); ++i)
+        wet[i] = (float) (i % 3) * 0.5f;
+    auto whereGeneric = input, whereWide = input;
+    BlockKernels::detail::saturateWhereGeneric (whereGeneric.data(), (int) wet.size(), wet.data(), 0.25f);
+    BlockKernels::detail::saturateWhereAvx2 (whereWide.data(), (int) wet.size(), wet.data(), 0.25f);
+
+    std::vector<float> targets (input.size()), wideTargets (input.size());
+    BlockKernels::detail::compressorTargetsGeneric (input.data(), targets.data(), (int) input.size(), 1.0e-12f, 0.3f, 1.0f / 0.3f);
+    BlockKernels::detail::compressorTargetsAvx2 (input.data(), wideTargets.data(), (int) input.size(), 1.0e-12f, 0.3f, 1.0f / 0.3f);
+
+    const auto bits = [] (float x)
+    { return std::bit_cast<std::uint32_t> (x); };
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        ASSERT_EQ (bits (wide[i]), bits (generic[i])) << input[i];
+        ASSERT_EQ (bits (whereWide[i]), bits (whereGeneric[i])) << input[i];
+        ASSERT_EQ (bits (wideTargets[i]), bits (targets[i])) << input[i];
+    }
+}

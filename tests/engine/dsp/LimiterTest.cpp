@@ -27,7 +27,7 @@ namespace
     }
 } // namespace
 
-TEST (Limiter, ThresholdAndCeilingAreTheSpecifiedLevels)
+TEST (Limiter, ThresholdAndCeilingSitJustBelowFullScale)
 {
     const LimiterSettings settings;
     EXPECT_FLOAT_EQ (settings.threshold, threshold);
