@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the static libraries the Windows build of JUCE needs and Debian's
-# JUCE does not bundle: libpng and libjpeg-turbo, from Debian's own source
-# packages, into <build dir>/deps. zlib comes from libz-mingw-w64-dev.
+# Cross-builds the static libraries the Windows build needs into <build dir>/deps:
+# libpng and libjpeg-turbo (Debian's JUCE does not bundle them) from Debian's
+# own source packages, and GoogleTest for the tests from Debian's googletest
+# sources in /usr/src. zlib comes from libz-mingw-w64-dev.
 #
 # Usage: tools/build-windows-deps.sh [build dir, default build-win]
 #
 # The sources are fetched with apt-get source through a private deb-src list and
 # private apt state inside the build folder; the system's apt configuration is
-# left alone. Skipped when the prefix already holds both libraries.
+# left alone. Skipped when the prefix already holds all libraries.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +20,8 @@ mingwRoot=/usr/x86_64-w64-mingw32
 jobs="${TRIMBEL_JOBS:-6}"
 
 if [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/lib/libjpeg.a" ] \
-    && [ -f "$prefix/include/jpegint.h" ] && [ -f "$prefix/include/png.h" ]; then
+    && [ -f "$prefix/include/jpegint.h" ] && [ -f "$prefix/include/png.h" ] \
+    && [ -f "$prefix/lib/libgtest.a" ] && [ -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "build-windows-deps: $prefix is up to date"
     exit 0
 fi
@@ -28,6 +30,8 @@ for tool in x86_64-w64-mingw32-gcc-posix cmake ninja nasm dpkg-source; do
     command -v "$tool" > /dev/null || { echo "build-windows-deps: $tool missing; run tools/install-windows-deps.sh" >&2; exit 1; }
 done
 [ -f "$mingwRoot/lib/libz.a" ] || { echo "build-windows-deps: libz-mingw-w64-dev missing" >&2; exit 1; }
+gtestSrc=/usr/src/googletest
+[ -f "$gtestSrc/CMakeLists.txt" ] || { echo "build-windows-deps: googletest missing" >&2; exit 1; }
 
 # --- fetch the Debian sources with private apt state -------------------------
 apt="$work/apt"
@@ -105,6 +109,12 @@ sed -i 's|^#ifndef __RPCNDR_H__.*$|#if 1 /* declared in this scope even after rp
     "$prefix/include/jconfig.h"
 grep -q "declared in this scope" "$prefix/include/jconfig.h" \
     || { echo "build-windows-deps: jconfig.h boolean guard not found" >&2; exit 1; }
+
+# --- GoogleTest ----------------------------------------------------------------
+cmake -S "$gtestSrc" -B "$work/build-gtest" "${commonCMake[@]}" \
+    -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_build_tests=OFF > "$work/gtest-configure.log"
+cmake --build "$work/build-gtest" -j "$jobs" > "$work/gtest-build.log"
+cmake --install "$work/build-gtest" > /dev/null
 
 echo "build-windows-deps: installed into $prefix"
 ls -l "$prefix/lib"

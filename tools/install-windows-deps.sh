@@ -9,6 +9,7 @@ packages=(
     wine64 wine                  # runs the cross-built host test
     xvfb                         # display for editor tests under Wine
     dpkg-dev                     # apt-get source unpacks the libpng/libjpeg-turbo sources
+    googletest                   # GoogleTest sources, cross-built for the Windows tests
     cmake ninja-build make autoconf automake libtool nasm
     ccache
     juce-modules-source          # module sources, CMake config and the Linux juceaide
