@@ -1,0 +1,120 @@
+#include "TrimbelAudioProcessor.h"
+
+#include "params/ParameterLayout.h"
+
+namespace
+{
+    constexpr const char* pluginName = "TRIMBEL";
+    constexpr int processorTimerMs = 16;
+} // namespace
+
+TrimbelAudioProcessor::TrimbelAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr, "TRIMBELParamsV1", createParameterLayout())
+{
+    apvts.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
+
+    for (size_t i = 0; i < ParameterIds::raw.size(); ++i)
+        rawParameters[i] = apvts.getRawParameterValue (ParameterIds::raw[i]);
+
+    for (size_t i = 0; i < ParameterIds::tracked.size(); ++i)
+    {
+        trackedParameterIds[i] = ParameterIds::tracked[i];
+        trackedParameters[i] = apvts.getParameter (trackedParameterIds[i]);
+
+        if (trackedParameters[i] != nullptr)
+            apvts.addParameterListener (trackedParameterIds[i], this);
+    }
+
+    startTimer (processorTimerMs);
+}
+
+TrimbelAudioProcessor::~TrimbelAudioProcessor()
+{
+    cancelPendingUpdate();
+
+    for (auto& id : trackedParameterIds)
+        if (id.isNotEmpty())
+            apvts.removeParameterListener (id, this);
+
+    stopTimer();
+}
+
+const juce::String TrimbelAudioProcessor::getName() const { return pluginName; }
+
+void TrimbelAudioProcessor::prepareToPlay (double, int) {}
+
+void TrimbelAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+    changePending.store (false);
+}
+
+void TrimbelAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+
+double TrimbelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TrimbelAudioProcessor::acceptsMidi() const { return false; }
+bool TrimbelAudioProcessor::producesMidi() const { return false; }
+bool TrimbelAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* TrimbelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool TrimbelAudioProcessor::hasEditor() const { return true; }
+
+int TrimbelAudioProcessor::getNumPrograms() { return 1; }
+int TrimbelAudioProcessor::getCurrentProgram() { return 0; }
+void TrimbelAudioProcessor::setCurrentProgram (int) {}
+const juce::String TrimbelAudioProcessor::getProgramName (int) { return {}; }
+void TrimbelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (apvts.state.getType()))
+            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool TrimbelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    const auto channels = output.size();
+
+    return (channels == 1 || channels == 2) && layouts.getMainInputChannelSet() == output;
+}
+
+void TrimbelAudioProcessor::parameterChanged (const juce::String&, float) {}
+
+void TrimbelAudioProcessor::postStateChange()
+{
+    if (changePending.exchange (true))
+        return;
+
+    triggerAsyncUpdate();
+}
+
+void TrimbelAudioProcessor::handleAsyncUpdate()
+{
+    changePending.store (false);
+    sendChangeMessage();
+}
+
+void TrimbelAudioProcessor::timerCallback() {}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TrimbelAudioProcessor();
+}

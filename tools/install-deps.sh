@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the Linux build and tests need on a fresh Debian machine; skips what is there.
+set -euo pipefail
+
+packages=(juce-modules-source ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo_cmd=""
+    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
