@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
-# Builds the Windows bundle and the host test for Windows, then runs the host
-# test under Wine against the Windows bundle.
+# Builds the Windows bundle, the host test and the unit tests for Windows, then
+# runs both test programs under Wine; the host test loads the Windows bundle.
 #
-# Usage: tools/test-windows.sh [host test arguments, e.g. --gtest_filter=...]
-# Environment: TRIMBEL_WINE_DISPLAY=xvfb runs Wine on a private Xvfb with a
-# Wine virtual desktop (needed once tests open windows); the default is
-# headless, with no display at all.
+# Usage: tools/test-windows.sh [GoogleTest arguments, e.g. --gtest_filter=...]
+# Environment:
+#   TRIMBEL_WINE_DISPLAY=xvfb  run Wine on a private Xvfb with a Wine virtual
+#                              desktop (for tests that open windows); the
+#                              default is headless, with no display at all.
+#   TRIMBEL_WINDOWS_UNIT_TESTS=0  build and run only the host test.
 #
-# Wine's exit codes are unreliable after a crash, so the run is judged by the
-# host test's printed summary line; the script ends with
-# "windows: N passed, N failed" and exits non-zero unless all passed.
+# Wine's exit codes are unreliable after a crash, so each program is judged by
+# its printed summary; the script ends with "windows: N passed, N failed" and
+# exits non-zero unless every test passed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRIMBEL_WINDOWS_BUILD_DIR:-$root/build-win}"
 export TRIMBEL_WINDOWS_BUILD_DIR="$build"
 
-"$root/tools/build-windows.sh" trimbel_host_test
+targets=(trimbel_host_test)
+if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-1}" != 0 ]; then targets+=(trimbel_tests); fi
+"$root/tools/build-windows.sh" "${targets[@]}"
 
 hostExe="$build/tests/host/trimbel_host_test_artefacts/Release/trimbel_host_test.exe"
-plugin="$build/TRIMBEL_artefacts/Release/VST3/TRIMBEL.vst3/Contents/x86_64-win/TRIMBEL.vst3"
+bundle="$build/TRIMBEL_artefacts/Release/VST3/TRIMBEL.vst3"
 [ -f "$hostExe" ] || hostExe="$(find "$build" -name trimbel_host_test.exe -path '*Release*' | head -n 1)"
 [ -f "$hostExe" ] || { echo "test-windows: trimbel_host_test.exe was not built" >&2; exit 1; }
+unitExe="$build/tests/trimbel_tests.exe"
 
 # Wine sees the Unix file system as drive Z:.
 windowsPath() { local p="$1"; echo "Z:${p//\//\\}"; }
@@ -77,32 +82,52 @@ fi
 # user's roaming application-data folder.
 rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Zelmor-TRIMBEL
 
-export TRIMBEL_VST3="$(windowsPath "$plugin")"
-log="$build/host-test.log"
-echo "test-windows: running $(basename "$hostExe") under Wine against $TRIMBEL_VST3"
-set +e
-timeout "${TRIMBEL_WINE_TIMEOUT:-900}" "$wineBin" "$hostExe" "$@" 2>&1 | tr -d '\r' | tee "$log"
-set -e
+export TRIMBEL_VST3="$(windowsPath "$bundle")"
 
-passed=""
-failed=""
-summary="$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1 || true)"
-if [ -n "$summary" ]; then
-    passed="$(echo "$summary" | sed -E 's/^([A-Za-z]+: )?([0-9]+) passed.*/\2/')"
-    failed="$(echo "$summary" | sed -E 's/.* ([0-9]+) failed.*/\1/')"
-elif grep -qE '^\[==========\] [0-9]+ tests? from .* ran\.' "$log"; then
-    # GoogleTest's own closing lines.
-    passed="$(grep -E '^\[  PASSED  \] [0-9]+ test' "$log" | tail -n 1 | sed -E 's/^\[  PASSED  \] ([0-9]+).*/\1/')"
-    failed="$(grep -E '^\[  FAILED  \] [0-9]+ tests?, listed below' "$log" | tail -n 1 | sed -E 's/^\[  FAILED  \] ([0-9]+).*/\1/')"
-    passed="${passed:-0}"
-    failed="${failed:-0}"
+totalPassed=0
+totalFailed=0
+
+# Runs one GoogleTest program under Wine and adds its counts to the totals.
+runUnderWine()
+{
+    local exe="$1" log="$2"
+    shift 2
+    echo "test-windows: running $(basename "$exe") under Wine"
+    set +e
+    timeout "${TRIMBEL_WINE_TIMEOUT:-900}" "$wineBin" "$exe" "$@" 2>&1 | tr -d '\r' | tee "$log"
+    set -e
+
+    local passed="" failed=""
+    local summary
+    summary="$( (grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" || true) | tail -n 1)"
+    if [ -n "$summary" ]; then
+        passed="$(echo "$summary" | sed -E 's/^([A-Za-z]+: )?([0-9]+) passed.*/\2/')"
+        failed="$(echo "$summary" | sed -E 's/.* ([0-9]+) failed.*/\1/')"
+    elif grep -qE '^\[==========\] [0-9]+ tests? from .* ran\.' "$log"; then
+        # GoogleTest's own closing lines.
+        passed="$( (grep -E '^\[  PASSED  \] [0-9]+ test' "$log" || true) | tail -n 1 | sed -E 's/^\[  PASSED  \] ([0-9]+).*/\1/')"
+        failed="$( (grep -E '^\[  FAILED  \] [0-9]+ tests?, listed below' "$log" || true) | tail -n 1 | sed -E 's/^\[  FAILED  \] ([0-9]+).*/\1/')"
+        passed="${passed:-0}"
+        failed="${failed:-0}"
+    fi
+
+    if [ -z "$passed" ]; then
+        echo "test-windows: $(basename "$exe") printed no summary (crashed or timed out); see $log" >&2
+        passed=0
+        failed=1
+    elif [ "$passed" -eq 0 ] && [ "$failed" -eq 0 ]; then
+        echo "test-windows: $(basename "$exe") ran no test" >&2
+        failed=1
+    fi
+    echo "test-windows: $(basename "$exe"): $passed passed, $failed failed"
+    totalPassed=$((totalPassed + passed))
+    totalFailed=$((totalFailed + failed))
+}
+
+if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-1}" != 0 ]; then
+    runUnderWine "$unitExe" "$build/unit-tests.log" "$@"
 fi
+runUnderWine "$hostExe" "$build/host-test.log" "$@"
 
-if [ -z "$passed" ]; then
-    echo "test-windows: the host test printed no summary (crashed or timed out); see $log" >&2
-    echo "windows: 0 passed, 1 failed"
-    exit 1
-fi
-
-echo "windows: $passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+echo "windows: $totalPassed passed, $totalFailed failed"
+[ "$totalFailed" -eq 0 ]
