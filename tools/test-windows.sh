@@ -124,6 +124,19 @@ runUnderWine()
     totalFailed=$((totalFailed + failed))
 }
 
+# Hosts load the module on machines without MinGW: it may import Windows' own
+# DLLs only, never the MinGW C++ runtime, winpthread or zlib.
+module="$bundle/Contents/x86_64-win/TRIMBEL.vst3"
+imports="$(x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^[[:space:]]*DLL Name: //p')"
+foreign="$(echo "$imports" | grep -iE '^(lib.*|zlib.*|.*pthread.*|.*gcc.*|.*stdc\+\+.*)\.dll$' || true)"
+if [ -z "$imports" ] || [ -n "$foreign" ]; then
+    echo "test-windows: FAIL the module imports non-system DLLs: ${foreign:-(none listed)}" >&2
+    totalFailed=$((totalFailed + 1))
+else
+    echo "test-windows: the module imports system DLLs only: $(echo $imports)"
+    totalPassed=$((totalPassed + 1))
+fi
+
 if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-1}" != 0 ]; then
     runUnderWine "$unitExe" "$build/unit-tests.log" "$@"
 fi
