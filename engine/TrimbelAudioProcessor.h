@@ -54,7 +54,15 @@ public:
     /** Raw parameter values in the order of ParameterIds::raw; null when an ID is missing. */
     std::array<std::atomic<float>*, ParameterIds::numRaw> rawParameters {};
 
+    // Meter positions 0..1 and the activity flag: written by the audio thread and the processor's
+    // timer, read by the editor.
+    std::atomic<float> inputMeterLevel { 0.0f }, outputMeterLevel { 0.0f };
+    std::atomic<bool> audioActive { false };
+
     std::atomic<bool> isStateA { true };
+    std::atomic<bool> slotDirty[2] { false, false };
+    std::atomic<float> slotBaselines[2][ParameterIds::numTracked] {};
+    std::atomic<bool> slotHasBaseline[2] { false, false };
     std::atomic<bool> uiShortcutsEnabled { true };
 
 private:
@@ -70,6 +78,13 @@ private:
 
     std::array<juce::String, ParameterIds::numTracked> trackedParameterIds;
     std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters {};
+
+    std::atomic<juce::uint32> dirtySuppressUntilMs { 0 };
+
+    // Raised while a slot, host state or preset is being applied: processBlock passes audio
+    // through and the dirty tracking ignores the parameter updates that the apply causes.
+    std::atomic<bool> stateRestoreInProgress { false };
+    std::atomic<bool> ignoreParameterChanges { false };
 
     std::atomic<bool> changePending { false };
 
