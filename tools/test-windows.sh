@@ -74,9 +74,18 @@ if [ -n "${DISPLAY:-}" ]; then
     # closing top-level window would otherwise stall for seconds.
     "$wineBin" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
     "$wineBin" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f > /dev/null 2>&1
+    "$wineBin" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f > /dev/null 2>&1 || true
 else
     "$wineBin" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f > /dev/null 2>&1 || true
+    # Without a display Wine cannot create top-level windows unless it uses its
+    # null graphics driver. JUCE's hidden message window is one: without it,
+    # messages posted from other threads (timers, AsyncUpdater, callAsync) are
+    # lost and the message queue stalls for good.
+    "$wineBin" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null 2>&1
 fi
+# The graphics driver is chosen when the prefix's processes start.
+wineserver -k 2> /dev/null || true
+wineserver -w 2> /dev/null || true
 
 # The preset library must be created by the plug-in itself under the Wine
 # user's roaming application-data folder.

@@ -1,13 +1,13 @@
 #include "AppDataFolder.h"
 
 #if JUCE_WINDOWS
- #include <shlobj.h>
- #include <windows.h>
+#include <shlobj.h>
+#include <windows.h>
 #endif
 
 juce::File getUserAppDataFolder()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     WCHAR path[MAX_PATH + 1] = {};
 
     // No owner window, and no creation: a folder that does not exist is a failure.
@@ -15,7 +15,7 @@ juce::File getUserAppDataFolder()
         return juce::File (juce::String (path));
 
     return {};
-   #else
+#else
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-   #endif
+#endif
 }

@@ -8,23 +8,23 @@ juce::File bundleUnderTest()
 
 juce::File moduleBinary()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return bundleUnderTest().getChildFile ("Contents/x86_64-win/TRIMBEL.vst3");
-   #else
+#else
     return bundleUnderTest().getChildFile ("Contents/x86_64-linux/TRIMBEL.so");
-   #endif
+#endif
 }
 
 juce::OwnedArray<juce::PluginDescription> scanBundle()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     // JUCE's Windows VST3 hosting loads the module file, not the bundle folder.
     format.findAllTypesForFile (found, moduleBinary().getFullPathName());
-   #else
+#else
     format.findAllTypesForFile (found, bundleUnderTest().getFullPathName());
-   #endif
+#endif
     return found;
 }
 

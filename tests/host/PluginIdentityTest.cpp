@@ -11,22 +11,22 @@ namespace
     {
         FactoryProbe()
         {
-            if (! library.open (moduleBinary().getFullPathName()))
+            if (!library.open (moduleBinary().getFullPathName()))
                 return;
 
             using FactoryFn = Steinberg::IPluginFactory* (*) ();
             auto getFactory = reinterpret_cast<FactoryFn> (library.getFunction ("GetPluginFactory"));
 
-           #if JUCE_WINDOWS
+#if JUCE_WINDOWS
             // Windows modules export InitDll/ExitDll in place of ModuleEntry/ModuleExit.
             auto entry = reinterpret_cast<bool (*)()> (library.getFunction ("InitDll"));
             exitFn = reinterpret_cast<bool (*)()> (library.getFunction ("ExitDll"));
             const bool entered = entry != nullptr && entry();
-           #else
+#else
             auto entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));
             exitFn = reinterpret_cast<bool (*)()> (library.getFunction ("ModuleExit"));
             const bool entered = entry != nullptr && entry (library.getNativeHandle());
-           #endif
+#endif
 
             if (entered && getFactory != nullptr)
                 factory = getFactory();
