@@ -36,7 +36,14 @@ gtestSrc=/usr/src/googletest
 # --- fetch the Debian sources with private apt state -------------------------
 apt="$work/apt"
 mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
-debianUri="${TRIMBEL_DEBIAN_URI:-http://deb.debian.org/debian}"
+# The same Debian mirror the system's own sources use, when one is named there.
+systemUri="$(cat /etc/apt/sources.list.d/*.sources 2> /dev/null \
+    | sed -n 's|^URIs:[[:space:]]*\([^[:space:]]*/debian\)/\{0,1\}$|\1|p' | head -n 1 || true)"
+if [ -z "$systemUri" ]; then
+    systemUri="$(sed -n 's|^deb[[:space:]]\{1,\}\(\[[^]]*\][[:space:]]\{1,\}\)\{0,1\}\([^[:space:]]*/debian\)/\{0,1\}[[:space:]].*|\2|p' \
+        /etc/apt/sources.list 2> /dev/null | head -n 1 || true)"
+fi
+debianUri="${TRIMBEL_DEBIAN_URI:-${systemUri:-http://deb.debian.org/debian}}"
 suite="${TRIMBEL_DEBIAN_SUITE:-$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")}"
 echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $debianUri $suite main" \
     > "$apt/sources.list"
@@ -74,7 +81,7 @@ jpegSrc="$(fetchSource libjpeg-turbo)"
 echo "build-windows-deps: sources $(basename "$pngSrc"), $(basename "$jpegSrc")"
 
 commonCMake=(
-    -G Ninja
+    -G Ninja -Wno-dev
     -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX="$prefix"
