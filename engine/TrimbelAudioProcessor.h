@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/ParameterIds.h"
+#include "state/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -49,6 +50,12 @@ public:
     /** Queues one change message for the editor; callable from any thread. */
     void postStateChange();
 
+    /** Names a slot (0 is A, 1 is B) after the preset it holds. */
+    void setSlotPresetName (int slot, const juce::String& name);
+
+    /** Takes the slot's current values as the baseline that its dirty flag compares against. */
+    void captureSlotBaseline (int slot);
+
     juce::AudioProcessorValueTreeState apvts;
 
     /** Raw parameter values in the order of ParameterIds::raw; null when an ID is missing. */
@@ -65,9 +72,14 @@ public:
     std::atomic<bool> slotHasBaseline[2] { false, false };
     std::atomic<bool> uiShortcutsEnabled { true };
 
+    std::unique_ptr<PresetManager> presetManager;
+
 private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
+
+    /** A preset was loaded: the active slot takes its key and a new baseline. */
+    void onPresetLoaded (const juce::String& key);
 
     juce::SpinLock slotStateLock;
     juce::MemoryBlock slotStates[2];

@@ -2,8 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-/** The user's roaming application-data folder, where the preset library lives: on Windows the
-    shell's CSIDL_APPDATA folder, elsewhere JUCE's user application-data folder ($HOME/.config on
-    Linux). Nothing is created; when the shell cannot name the folder the result is an empty
-    juce::File, which callers must treat as "no folder" rather than as a path. */
+/** The user's roaming application-data folder, which holds the preset library: on Windows the
+    shell's CSIDL_APPDATA folder, elsewhere the framework's user application-data folder. Nothing is
+    created. An empty File when the system cannot name one (the caller then runs without a
+    library). */
 juce::File getUserAppDataFolder();

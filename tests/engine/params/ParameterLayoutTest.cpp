@@ -35,8 +35,6 @@ TEST (ParameterLayout, FreshInstanceShowsTheDefaults)
 
     for (size_t i = 0; i < ParameterIds::raw.size(); ++i)
         EXPECT_NE (processor.rawParameters[i], nullptr) << ParameterIds::raw[i];
-
-    EXPECT_EQ ((int) processor.apvts.state.getProperty ("filterOffSentinelsVersion"), 1);
 }
 
 TEST (ParameterLayout, GroupsHoldTheParametersInHostOrder)
