@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Windows bundle, the host test and the unit tests for Windows, then
-# runs both test programs under Wine; the host test loads the Windows bundle.
+# Builds the Windows bundle and the host test for Windows, then runs the host
+# test under Wine against the Windows bundle (and, on request, the unit tests).
 #
 # Usage: tools/test-windows.sh [GoogleTest arguments, e.g. --gtest_filter=...]
 # Environment:
 #   TRIMBEL_WINE_DISPLAY=xvfb  run Wine on a private Xvfb with a Wine virtual
 #                              desktop (for tests that open windows); the
 #                              default is headless, with no display at all.
-#   TRIMBEL_WINDOWS_UNIT_TESTS=0  build and run only the host test.
+#   TRIMBEL_WINDOWS_UNIT_TESTS=1  also build and run the unit tests under Wine
+#                              (several are written for Linux file systems,
+#                              HOME and font naming, so this is not the default).
 #
 # Wine's exit codes are unreliable after a crash, so each program is judged by
 # its printed summary; the script ends with "windows: N passed, N failed" and
@@ -18,7 +20,7 @@ build="${TRIMBEL_WINDOWS_BUILD_DIR:-$root/build-win}"
 export TRIMBEL_WINDOWS_BUILD_DIR="$build"
 
 targets=(trimbel_host_test)
-if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-1}" != 0 ]; then targets+=(trimbel_tests); fi
+if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-0}" != 0 ]; then targets+=(trimbel_tests); fi
 "$root/tools/build-windows.sh" "${targets[@]}"
 
 hostExe="$build/tests/host/trimbel_host_test_artefacts/Release/trimbel_host_test.exe"
@@ -146,7 +148,7 @@ else
     totalPassed=$((totalPassed + 1))
 fi
 
-if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-1}" != 0 ]; then
+if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-0}" != 0 ]; then
     runUnderWine "$unitExe" "$build/unit-tests.log" "$@"
 fi
 runUnderWine "$hostExe" "$build/host-test.log" "$@"
