@@ -1,12 +1,7 @@
 #include "RenderProbe.h"
 #include "ui/lookandfeel/ZelmorHitboxLNF.h"
 
-#if __has_include("ui/components/ZelmorPanelToggleHitboxButton.h")
 #include "ui/components/ZelmorPanelToggleHitboxButton.h"
-#define TRIMBEL_TEST_HITBOX_BUTTON 1
-#else
-#define TRIMBEL_TEST_HITBOX_BUTTON 0
-#endif
 
 #include <gtest/gtest.h>
 
@@ -76,7 +71,6 @@ namespace
         EXPECT_TRUE (isFullyTransparent (image));
     }
 
-#if TRIMBEL_TEST_HITBOX_BUTTON
     TEST (HitboxLookAndFeel, HitboxButtonWashFollowsItsHoverFade)
     {
         ZelmorPanelToggleHitboxButton hitbox ("zelmorPanelToggleHitbox");
@@ -90,5 +84,4 @@ namespace
         hitbox.hoverAmount = 0.001f;
         EXPECT_TRUE (isFullyTransparent (drawBackground (hitbox, true, false)));
     }
-#endif
 } // namespace

@@ -1,11 +1,6 @@
 #include "ZelmorHitboxLNF.h"
 
-#if __has_include("ui/components/ZelmorPanelToggleHitboxButton.h")
 #include "ui/components/ZelmorPanelToggleHitboxButton.h"
-#define TRIMBEL_HAS_HITBOX_BUTTON 1
-#else
-#define TRIMBEL_HAS_HITBOX_BUTTON 0
-#endif
 
 ZelmorHitboxLNF::~ZelmorHitboxLNF() = default;
 
@@ -21,11 +16,9 @@ void ZelmorHitboxLNF::drawButtonBackground (juce::Graphics& g, juce::Button& but
 {
     auto amount = (isHighlighted || isDown) ? 1.0f : 0.0f;
 
-#if TRIMBEL_HAS_HITBOX_BUTTON
     // The hit box fades its hover itself; its amount replaces the plain over/down state.
     if (auto* hitbox = dynamic_cast<ZelmorPanelToggleHitboxButton*> (&button))
         amount = hitbox->hoverAmount;
-#endif
 
     if (const auto colour = washColourFor (amount))
     {
