@@ -11,6 +11,7 @@ packages=(
     dpkg-dev                     # apt-get source unpacks the libpng/libjpeg-turbo sources
     googletest                   # GoogleTest sources, cross-built for the Windows tests
     cmake ninja-build make autoconf automake libtool nasm
+    patch                        # the build patches copies of some JUCE files
     ccache
     juce-modules-source          # module sources, CMake config and the Linux juceaide
 )
