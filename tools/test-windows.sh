@@ -12,8 +12,9 @@
 #                              HOME and font naming, so this is not the default).
 #
 # Wine's exit codes are unreliable after a crash, so each program is judged by
-# its printed summary; the script ends with "windows: N passed, N failed" and
-# exits non-zero unless every test passed.
+# its printed summary. The script ends with the line
+# "windows: N passed, N failed, N skipped" and exits non-zero unless every test
+# passed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRIMBEL_WINDOWS_BUILD_DIR:-$root/build-win}"
@@ -97,6 +98,7 @@ export TRIMBEL_VST3="$(windowsPath "$bundle")"
 
 totalPassed=0
 totalFailed=0
+totalSkipped=0
 
 # Runs one GoogleTest program under Wine and adds its counts to the totals.
 runUnderWine()
@@ -108,7 +110,7 @@ runUnderWine()
     timeout "${TRIMBEL_WINE_TIMEOUT:-900}" "$wineBin" "$exe" "$@" 2>&1 | tr -d '\r' | tee "$log"
     set -e
 
-    local passed="" failed=""
+    local passed="" failed="" skipped=0
     local summary
     summary="$( (grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" || true) | tail -n 1)"
     if [ -n "$summary" ]; then
@@ -118,8 +120,10 @@ runUnderWine()
         # GoogleTest's own closing lines.
         passed="$( (grep -E '^\[  PASSED  \] [0-9]+ test' "$log" || true) | tail -n 1 | sed -E 's/^\[  PASSED  \] ([0-9]+).*/\1/')"
         failed="$( (grep -E '^\[  FAILED  \] [0-9]+ tests?, listed below' "$log" || true) | tail -n 1 | sed -E 's/^\[  FAILED  \] ([0-9]+).*/\1/')"
+        skipped="$( (grep -E '^\[  SKIPPED \] [0-9]+ tests?, listed below' "$log" || true) | tail -n 1 | sed -E 's/^\[  SKIPPED \] ([0-9]+).*/\1/')"
         passed="${passed:-0}"
         failed="${failed:-0}"
+        skipped="${skipped:-0}"
     fi
 
     if [ -z "$passed" ]; then
@@ -130,9 +134,10 @@ runUnderWine()
         echo "test-windows: $(basename "$exe") ran no test" >&2
         failed=1
     fi
-    echo "test-windows: $(basename "$exe"): $passed passed, $failed failed"
+    echo "test-windows: $(basename "$exe"): $passed passed, $failed failed, $skipped skipped"
     totalPassed=$((totalPassed + passed))
     totalFailed=$((totalFailed + failed))
+    totalSkipped=$((totalSkipped + skipped))
 }
 
 # Hosts load the module on machines without MinGW: it may import Windows' own
@@ -153,5 +158,5 @@ if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-0}" != 0 ]; then
 fi
 runUnderWine "$hostExe" "$build/host-test.log" "$@"
 
-echo "windows: $totalPassed passed, $totalFailed failed"
+echo "windows: $totalPassed passed, $totalFailed failed, $totalSkipped skipped"
 [ "$totalFailed" -eq 0 ]
