@@ -22,6 +22,12 @@ namespace
 
     int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
 
+    // The framework's copy assignment passes null to memcpy when the source block is empty.
+    void copyBlock (juce::MemoryBlock& to, const juce::MemoryBlock& from)
+    {
+        to.replaceAll (from.getData(), from.getSize());
+    }
+
     juce::String presetKeyOrDefault (const juce::String& name)
     {
         const auto trimmed = name.trim();
@@ -101,7 +107,7 @@ void TrimbelAudioProcessor::initialiseEmptySlots()
 
         for (auto& blob : slotStates)
             if (blob.isEmpty())
-                blob = live;
+                copyBlock (blob, live);
     }
 
     slotsInitialised = true;
@@ -127,9 +133,9 @@ void TrimbelAudioProcessor::switchToSlot (int target)
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
 
         if (! live.isEmpty())
-            slotStates[outgoing] = live;
+            copyBlock (slotStates[outgoing], live);
 
-        incoming = slotStates[target];
+        copyBlock (incoming, slotStates[target]);
     }
 
     if (! applyStateBlob (incoming))
@@ -157,7 +163,7 @@ bool TrimbelAudioProcessor::getSlotState (int slot, juce::MemoryBlock& out)
 
     {
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
-        out = slotStates[slot];
+        copyBlock (out, slotStates[slot]);
     }
 
     return isValidStateBlob (out);
@@ -180,7 +186,7 @@ bool TrimbelAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& blo
 
     {
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
-        slotStates[slot] = stored;
+        copyBlock (slotStates[slot], stored);
     }
 
     if (slot == activeSlot())
@@ -411,10 +417,10 @@ void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
 
         if (! live.isEmpty())
-            slotStates[chunk.isStateA ? 0 : 1] = live;
+            copyBlock (slotStates[chunk.isStateA ? 0 : 1], live);
 
-        chunk.blobs[0] = slotStates[0];
-        chunk.blobs[1] = slotStates[1];
+        copyBlock (chunk.blobs[0], slotStates[0]);
+        copyBlock (chunk.blobs[1], slotStates[1]);
     }
 
     for (int slot = 0; slot < 2; ++slot)
@@ -459,8 +465,8 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     {
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
-        slotStates[0] = chunk->blobs[0];
-        slotStates[1] = chunk->blobs[1];
+        copyBlock (slotStates[0], chunk->blobs[0]);
+        copyBlock (slotStates[1], chunk->blobs[1]);
     }
 
     if (! applyStateBlob (chunk->blobs[applied]))
@@ -477,7 +483,7 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
         captureCurrentState (live);
 
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
-        slotStates[other] = live;
+        copyBlock (slotStates[other], live);
     }
 
     if (! slotHasBaseline[applied].load (relaxed))

@@ -206,3 +206,34 @@ TEST (DirtyTracking, AllocationCounterSeesThisThreadsAllocationsOnly)
     EXPECT_EQ (counter.count(), 1);
     EXPECT_EQ (counter.largest(), sizeof (double));
 }
+
+TEST (DirtyTracking, AutomationRacingTheMessageThreadEndsWithTheRightFlag)
+{
+    TrimbelAudioProcessor p;
+    p.initialiseEmptySlots();
+    p.captureSlotBaseline (0);
+
+    // The host automates on its own thread while the message thread saves, copies and ticks.
+    std::atomic<bool> running { true };
+    std::thread automation ([&]
+    {
+        auto* mix = p.apvts.getParameter ("globalMix");
+        for (int i = 0; running.load(); ++i)
+            mix->setValueNotifyingHost ((float) (i % 100) / 100.0f);
+        mix->setValueNotifyingHost (0.5f);
+    });
+
+    juce::MemoryBlock chunk, blob;
+    for (int i = 0; i < 20; ++i)
+    {
+        p.getStateInformation (chunk);
+        p.getSlotState (0, blob);
+        pumpFor (5);
+    }
+
+    running.store (false);
+    automation.join();
+
+    EXPECT_TRUE (pumpUntil ([&] { return p.slotDirty[0].load(); }, 500));
+    EXPECT_FLOAT_EQ (valueOf (p, "globalMix"), 50.0f);
+}
