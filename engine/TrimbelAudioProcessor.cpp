@@ -28,6 +28,10 @@ TrimbelAudioProcessor::TrimbelAudioProcessor()
             apvts.addParameterListener (trackedParameterIds[i], this);
     }
 
+    presetManager = std::make_unique<PresetManager> (apvts, "Zelmor-TRIMBEL", "TRIMBEL", &stateRestoreInProgress,
+        &ignoreParameterChanges, std::bind_front (&TrimbelAudioProcessor::onPresetLoaded, this));
+    presetManager->loadDefaultPreset();
+
     startTimer (processorTimerMs);
 }
 
@@ -40,6 +44,7 @@ TrimbelAudioProcessor::~TrimbelAudioProcessor()
             apvts.removeParameterListener (id, this);
 
     stopTimer();
+    presetManager.reset();
 }
 
 const juce::String TrimbelAudioProcessor::getName() const { return pluginName; }
@@ -95,6 +100,14 @@ void TrimbelAudioProcessor::handleAsyncUpdate()
 {
     changePending.store (false);
     sendChangeMessage();
+}
+
+void TrimbelAudioProcessor::onPresetLoaded (const juce::String& key)
+{
+    const int slot = isStateA.load() ? 0 : 1;
+    setSlotPresetName (slot, key);
+    captureSlotBaseline (slot);
+    postStateChange();
 }
 
 void TrimbelAudioProcessor::timerCallback()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/ParameterIds.h"
+#include "state/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -73,7 +74,7 @@ public:
 
     /** Sets the slot's preset key, dirty flag and baseline (clamped; missing values read 0). */
     void setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool hasBaseline,
-                      const std::vector<float>& baseline);
+        const std::vector<float>& baseline);
 
     /** The slot's state as a tree without the instance-wide parts; invalid and false on failure. */
     bool getSlotStateTree (int slot, juce::ValueTree& out);
@@ -125,6 +126,8 @@ public:
     std::atomic<bool> slotHasBaseline[2] { false, false };
     std::atomic<bool> uiShortcutsEnabled { true };
 
+    std::unique_ptr<PresetManager> presetManager;
+
 private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
@@ -133,6 +136,9 @@ private:
     void handlePendingDirtyCheck();
     void switchToSlot (int target);
     int activeSlot() const noexcept;
+
+    /** A preset was loaded: the active slot takes its key and a new baseline. */
+    void onPresetLoaded (const juce::String& key);
 
     juce::SpinLock slotStateLock;
     juce::MemoryBlock slotStates[2];

@@ -66,7 +66,7 @@ bool TrimbelAudioProcessor::applyStateBlob (const juce::MemoryBlock& blob)
     {
         auto tree = SlotBlob::toTree (blob, apvts.state.getType());
 
-        if (! tree.isValid())
+        if (!tree.isValid())
             return false;
 
         const auto live = apvts.copyState();
@@ -132,18 +132,18 @@ void TrimbelAudioProcessor::switchToSlot (int target)
     {
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
 
-        if (! live.isEmpty())
+        if (!live.isEmpty())
             copyBlock (slotStates[outgoing], live);
 
         copyBlock (incoming, slotStates[target]);
     }
 
-    if (! applyStateBlob (incoming))
+    if (!applyStateBlob (incoming))
         return;
 
     isStateA.store (target == 0, relaxed);
 
-    if (! slotHasBaseline[target].load (relaxed))
+    if (!slotHasBaseline[target].load (relaxed))
         captureSlotBaseline (target);
 
     updateSlotDirty (target);
@@ -175,7 +175,7 @@ bool TrimbelAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& blo
 
     auto tree = SlotBlob::toTree (blob, apvts.state.getType());
 
-    if (! tree.isValid())
+    if (!tree.isValid())
         return false;
 
     removeNonSlotState (tree);
@@ -197,7 +197,7 @@ bool TrimbelAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& blo
 }
 
 void TrimbelAudioProcessor::setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool hasBaseline,
-                                         const std::vector<float>& baseline)
+    const std::vector<float>& baseline)
 {
     slot = clampSlot (slot);
     setSlotPresetName (slot, presetName);
@@ -223,7 +223,7 @@ bool TrimbelAudioProcessor::copySlot (int from, int to)
 
     juce::MemoryBlock blob;
 
-    if (! getSlotState (from, blob))
+    if (!getSlotState (from, blob))
         return false;
 
     std::vector<float> baseline ((size_t) ParameterIds::numTracked);
@@ -236,7 +236,7 @@ bool TrimbelAudioProcessor::copySlot (int from, int to)
     const auto dirty = slotDirty[from].load (relaxed);
     const auto hasBaseline = slotHasBaseline[from].load (relaxed);
 
-    if (! setSlotState (to, blob))
+    if (!setSlotState (to, blob))
         return false;
 
     setSlotInfo (to, presetKeyOrDefault (names[from]), dirty, hasBaseline, baseline);
@@ -261,7 +261,7 @@ bool TrimbelAudioProcessor::resetSlotToDefaults (int slot)
         if (auto* parameter = trackedParameters[i])
             defaults[i] = sanitiseBaselineValue (parameter->getDefaultValue());
 
-    if (! setSlotState (slot, blob))
+    if (!setSlotState (slot, blob))
         return false;
 
     setSlotPresetName (slot, StateIds::defaultPresetKey);
@@ -280,12 +280,12 @@ bool TrimbelAudioProcessor::getSlotStateTree (int slot, juce::ValueTree& out)
     out = juce::ValueTree();
     juce::MemoryBlock blob;
 
-    if (! getSlotState (slot, blob))
+    if (!getSlotState (slot, blob))
         return false;
 
     auto tree = SlotBlob::toTree (blob, apvts.state.getType());
 
-    if (! tree.isValid())
+    if (!tree.isValid())
         return false;
 
     removeNonSlotState (tree);
@@ -324,7 +324,7 @@ void TrimbelAudioProcessor::captureSlotBaseline (int slot)
     const auto deadline = juce::Time::getMillisecondCounter() + baselineCaptureGuardMs;
     auto current = dirtySuppressUntilMs.load (relaxed);
 
-    while (current < deadline && ! dirtySuppressUntilMs.compare_exchange_weak (current, deadline, relaxed))
+    while (current < deadline && !dirtySuppressUntilMs.compare_exchange_weak (current, deadline, relaxed))
     {
     }
 
@@ -332,7 +332,7 @@ void TrimbelAudioProcessor::captureSlotBaseline (int slot)
     {
         auto* parameter = trackedParameters[i];
         slotBaselines[slot][i].store (parameter != nullptr ? sanitiseBaselineValue (parameter->getValue()) : 0.0f,
-                                      relaxed);
+            relaxed);
     }
 
     slotHasBaseline[slot].store (true, relaxed);
@@ -345,12 +345,12 @@ void TrimbelAudioProcessor::updateSlotDirty (int slot)
 {
     slot = clampSlot (slot);
 
-    if (! slotHasBaseline[slot].load (relaxed))
+    if (!slotHasBaseline[slot].load (relaxed))
         return;
 
     bool dirty = false;
 
-    for (size_t i = 0; i < trackedParameters.size() && ! dirty; ++i)
+    for (size_t i = 0; i < trackedParameters.size() && !dirty; ++i)
         if (auto* parameter = trackedParameters[i])
             dirty = differsFromBaseline (*parameter, slotBaselines[slot][i].load (relaxed));
 
@@ -416,7 +416,7 @@ void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
 
-        if (! live.isEmpty())
+        if (!live.isEmpty())
             copyBlock (slotStates[chunk.isStateA ? 0 : 1], live);
 
         copyBlock (chunk.blobs[0], slotStates[0]);
@@ -439,13 +439,13 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     auto chunk = HostStateChunk::fromBinary (data, sizeInBytes);
 
-    if (! chunk.has_value())
+    if (!chunk.has_value())
         return;
 
     // The wanted slot first, else the other one; a chunk from which neither can be applied is bad
     // host data and changes nothing at all.
     const auto wanted = chunk->isStateA ? 0 : 1;
-    const auto applied = isValidStateBlob (chunk->blobs[wanted])         ? wanted
+    const auto applied = isValidStateBlob (chunk->blobs[wanted])       ? wanted
                          : isValidStateBlob (chunk->blobs[1 - wanted]) ? 1 - wanted
                                                                        : -1;
     if (applied < 0)
@@ -469,7 +469,7 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
         copyBlock (slotStates[1], chunk->blobs[1]);
     }
 
-    if (! applyStateBlob (chunk->blobs[applied]))
+    if (!applyStateBlob (chunk->blobs[applied]))
         return;
 
     isStateA.store (applied == 0, relaxed);
@@ -477,7 +477,7 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     // A slot the chunk could not restore takes the applied state, so both slots stay usable.
     const auto other = 1 - applied;
 
-    if (! isValidStateBlob (chunk->blobs[other]))
+    if (!isValidStateBlob (chunk->blobs[other]))
     {
         juce::MemoryBlock live;
         captureCurrentState (live);
@@ -486,7 +486,7 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
         copyBlock (slotStates[other], live);
     }
 
-    if (! slotHasBaseline[applied].load (relaxed))
+    if (!slotHasBaseline[applied].load (relaxed))
         captureSlotBaseline (applied);
 
     updateSlotDirty (applied);

@@ -98,17 +98,23 @@ namespace FilterRanges
     juce::NormalisableRange<float> makeHpfRange()
     {
         return { hpfOff, maxHz,
-                 [] (float, float, float p) { return hpfFrom0to1 (p); },
-                 [] (float, float, float hz) { return hpfTo0to1 (hz); },
-                 [] (float, float, float hz) { return hpfDivu (hz); } };
+            [] (float, float, float p)
+            { return hpfFrom0to1 (p); },
+            [] (float, float, float hz)
+            { return hpfTo0to1 (hz); },
+            [] (float, float, float hz)
+            { return hpfDivu (hz); } };
     }
 
     juce::NormalisableRange<float> makeLpfRange()
     {
         return { minHz, lpfOff,
-                 [] (float, float, float p) { return lpfFrom0to1 (p); },
-                 [] (float, float, float hz) { return lpfTo0to1 (hz); },
-                 [] (float, float, float hz) { return lpfDivu (hz); } };
+            [] (float, float, float p)
+            { return lpfFrom0to1 (p); },
+            [] (float, float, float hz)
+            { return lpfTo0to1 (hz); },
+            [] (float, float, float hz)
+            { return lpfDivu (hz); } };
     }
 
     juce::String hpfValueToText (float value, int)

@@ -10,11 +10,11 @@ namespace
     juce::ParameterID id (const char* name) { return { name, 0 }; }
 
     std::unique_ptr<juce::AudioParameterFloat> stepped (const char* paramId, const char* name,
-                                                        float start, float end, float defaultValue)
+        float start, float end, float defaultValue)
     {
         return std::make_unique<juce::AudioParameterFloat> (id (paramId), name,
-                                                            juce::NormalisableRange<float> (start, end, 0.01f),
-                                                            defaultValue);
+            juce::NormalisableRange<float> (start, end, 0.01f),
+            defaultValue);
     }
 
     std::unique_ptr<juce::AudioProcessorParameterGroup> group (const char* groupId, const char* name)
@@ -42,9 +42,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 
     auto advanced = group ("advanced", "Advanced");
     advanced->addChild (std::make_unique<juce::AudioParameterChoice> (id (ids::limiterButton), "Limiter Mode",
-                                                                      juce::StringArray { "Off", "Safe", "Aggro" }, 0));
+        juce::StringArray { "Off", "Safe", "Aggro" }, 0));
     advanced->addChild (std::make_unique<juce::AudioParameterChoice> (id (ids::channelMode), "Channel Mode (ignored in mono)",
-                                                                      juce::StringArray { "Stereo", "Dual Mono" }, 0));
+        juce::StringArray { "Stereo", "Dual Mono" }, 0));
     advanced->addChild (std::make_unique<juce::AudioParameterFloat> (
         id (ids::hpfHz), "HPF", FilterRanges::makeHpfRange(), FilterRanges::hpfOff,
         juce::AudioParameterFloatAttributes()
@@ -56,7 +56,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
             .withStringFromValueFunction (FilterRanges::lpfValueToText)
             .withValueFromStringFunction (FilterRanges::lpfTextToValue)));
     advanced->addChild (std::make_unique<juce::AudioParameterChoice> (id (ids::filterButton), "Filters Placement",
-                                                                      juce::StringArray { "Pre Pedal", "Post Pedal" }, 0));
+        juce::StringArray { "Pre Pedal", "Post Pedal" }, 0));
     advanced->addChild (std::make_unique<juce::AudioParameterBool> (id (ids::wetPolarity), "Phase Flip", false));
     advanced->addChild (stepped (ids::msDelayForPhase, "Delay (ms)", 0.0f, 6.0f, 0.0f));
     advanced->addChild (stepped (ids::globalMix, "Global Mix", 0.0f, 100.0f, 100.0f));

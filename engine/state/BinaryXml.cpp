@@ -15,7 +15,7 @@ namespace BinaryXml
         {
             int elementTags = 0;
 
-            for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            for (auto p = text.getCharPointer(); !p.isEmpty();)
             {
                 if (p.getAndAdvance() != '<')
                     continue;
@@ -50,9 +50,15 @@ namespace BinaryXml
             return {};
 
         const auto textBytes = std::min (sizeInBytes - headerBytes, (size_t) declaredLength);
+
+        // The framework's string walking trusts UTF-8 lead bytes and steps over a terminator that
+        // a malformed sequence hides, so text that is not UTF-8 never becomes a String.
+        if (!juce::CharPointer_UTF8::isValidString (bytes + headerBytes, (int) textBytes))
+            return {};
+
         const auto text = juce::String::fromUTF8 (bytes + headerBytes, (int) textBytes);
 
-        if (! isSafeToParse (text))
+        if (!isSafeToParse (text))
             return {};
 
         return juce::parseXML (text);

@@ -36,7 +36,7 @@ namespace
 
         const auto prefix = text.substring (0, dot);
 
-        if (! prefix.containsOnly ("0123456789"))
+        if (!prefix.containsOnly ("0123456789"))
             return false;
 
         const auto size = prefix.getIntValue();
@@ -77,7 +77,7 @@ std::optional<HostStateChunk> HostStateChunk::fromBinary (const void* data, int 
 
     const auto xml = BinaryXml::read (data, (size_t) sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (StateIds::hostStateTag))
+    if (xml == nullptr || !xml->hasTagName (StateIds::hostStateTag))
         return {};
 
     HostStateChunk chunk;
@@ -105,12 +105,12 @@ void decodeSlotBlob (juce::MemoryBlock& out, const juce::String& text)
     const auto trimmed = text.trim();
 
     if (trimmed.isEmpty() || trimmed.length() > HostStateChunk::maxSlotTextChars
-        || ! hasAcceptableSizePrefix (trimmed))
+        || !hasAcceptableSizePrefix (trimmed))
         return;
 
     juce::MemoryBlock decoded;
 
-    if (decoded.fromBase64Encoding (trimmed) && ! decoded.isEmpty() && decoded.getSize() <= SlotBlob::maxBytes)
+    if (decoded.fromBase64Encoding (trimmed) && !decoded.isEmpty() && decoded.getSize() <= SlotBlob::maxBytes)
         out = std::move (decoded);
 }
 
@@ -121,7 +121,7 @@ void normaliseSlotBlob (juce::MemoryBlock& blob)
 
     auto tree = SlotBlob::toTreeOfAnyType (blob);
 
-    if (! tree.isValid())
+    if (!tree.isValid())
         return;
 
     tree.removeProperty (StateIds::isStateA, nullptr);

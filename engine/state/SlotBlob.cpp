@@ -28,7 +28,7 @@ namespace SlotBlob
 
     juce::MemoryBlock fromTree (const juce::ValueTree& tree)
     {
-        if (! tree.isValid())
+        if (!tree.isValid())
             return {};
 
         if (auto xml = tree.createXml())

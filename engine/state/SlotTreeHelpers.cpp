@@ -51,7 +51,7 @@ namespace
 
 void migrateFilterOffSentinels (juce::ValueTree& tree)
 {
-    if (! tree.isValid() || tree.hasProperty (StateIds::filterOffSentinelsVersion))
+    if (!tree.isValid() || tree.hasProperty (StateIds::filterOffSentinelsVersion))
         return;
 
     migrateNode (tree);
@@ -100,7 +100,7 @@ void removeNonFiniteParamValues (juce::ValueTree& tree)
         const auto child = tree.getChild (i);
 
         if (child.hasType (StateIds::paramTag) && child.hasProperty (StateIds::paramValue)
-            && ! std::isfinite ((float) (double) child.getProperty (StateIds::paramValue)))
+            && !std::isfinite ((float) (double) child.getProperty (StateIds::paramValue)))
             tree.removeChild (i, nullptr);
     }
 }

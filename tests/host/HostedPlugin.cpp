@@ -15,7 +15,7 @@ juce::OwnedArray<juce::PluginDescription> scanBundle()
 }
 
 std::unique_ptr<juce::AudioPluginInstance> createHostedInstance (double sampleRate, int blockSize,
-                                                                 juce::String& error)
+    juce::String& error)
 {
     auto found = scanBundle();
     if (found.isEmpty())

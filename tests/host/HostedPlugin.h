@@ -10,7 +10,7 @@ juce::OwnedArray<juce::PluginDescription> scanBundle();
 
 /** Creates a fresh instance through the host path, or null with the error in `error`. */
 std::unique_ptr<juce::AudioPluginInstance> createHostedInstance (double sampleRate, int blockSize,
-                                                                 juce::String& error);
+    juce::String& error);
 
 /** The hosted parameter whose name is `name`, or null. */
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);

@@ -55,6 +55,6 @@ TEST (HostedState, RoundTripsIntoASecondInstance)
     {
         SCOPED_TRACE (parameters[i]->getName (100));
         EXPECT_EQ (second->getParameters()[i]->getText (second->getParameters()[i]->getValue(), 100),
-                   parameters[i]->getText (parameters[i]->getValue(), 100));
+            parameters[i]->getText (parameters[i]->getValue(), 100));
     }
 }

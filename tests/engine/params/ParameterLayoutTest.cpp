@@ -13,10 +13,17 @@ TEST (ParameterLayout, FreshInstanceShowsTheDefaults)
     };
 
     const DefaultCase cases[] {
-        { "hpfHz", "OFF" }, { "lpfHz", "OFF" }, { "globalMix", "100.00" },
-        { "divuPedalSensitivity", "5.00" }, { "divuPedalDivu", "50.00" },
-        { "limiterButton", "Off" }, { "channelMode", "Stereo" }, { "filterButton", "Pre Pedal" },
-        { "bypassOn", "Off" }, { "wetPolarity", "Off" }, { "msDelayForPhase", "0.00" },
+        { "hpfHz", "OFF" },
+        { "lpfHz", "OFF" },
+        { "globalMix", "100.00" },
+        { "divuPedalSensitivity", "5.00" },
+        { "divuPedalDivu", "50.00" },
+        { "limiterButton", "Off" },
+        { "channelMode", "Stereo" },
+        { "filterButton", "Pre Pedal" },
+        { "bypassOn", "Off" },
+        { "wetPolarity", "Off" },
+        { "msDelayForPhase", "0.00" },
     };
 
     for (const auto& c : cases)
@@ -28,8 +35,6 @@ TEST (ParameterLayout, FreshInstanceShowsTheDefaults)
 
     for (size_t i = 0; i < ParameterIds::raw.size(); ++i)
         EXPECT_NE (processor.rawParameters[i], nullptr) << ParameterIds::raw[i];
-
-    EXPECT_EQ ((int) processor.apvts.state.getProperty ("filterOffSentinelsVersion"), 1);
 }
 
 TEST (ParameterLayout, GroupsHoldTheParametersInHostOrder)
@@ -41,9 +46,9 @@ TEST (ParameterLayout, GroupsHoldTheParametersInHostOrder)
 
     const juce::StringArray expectedGroups { "general", "pedal", "advanced" };
     const juce::StringArray expectedOrder { "bypassOn", "inputGain", "outputGain", "divuPedalSensitivity",
-                                            "divuPedalDivu", "divuPedalOutput", "limiterButton", "channelMode",
-                                            "hpfHz", "lpfHz", "filterButton", "wetPolarity", "msDelayForPhase",
-                                            "globalMix" };
+        "divuPedalDivu", "divuPedalOutput", "limiterButton", "channelMode",
+        "hpfHz", "lpfHz", "filterButton", "wetPolarity", "msDelayForPhase",
+        "globalMix" };
 
     for (int i = 0; i < groups.size(); ++i)
         EXPECT_EQ (groups[i]->getID(), expectedGroups[i]);

@@ -24,32 +24,35 @@ TEST_P (CompareText, ShowsTheValueAsTheSlotComparesIt)
     EXPECT_EQ (formatValueForCompare (GetParam().id, GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P (Rules, CompareText, ::testing::Values (
-    CompareCase { "inputGain", 1.001, "1.00" },
-    CompareCase { "inputGain", 1.004, "1.00" },
-    CompareCase { "inputGain", 1.006, "1.01" },
-    CompareCase { "outputGain", -12.5, "-12.50" },
-    CompareCase { "divuPedalSensitivity", 5.0, "5.00" },
-    CompareCase { "divuPedalDivu", 99.999, "100.00" },
-    CompareCase { "divuPedalOutput", -0.5, "-0.50" },
-    CompareCase { "msDelayForPhase", 2.346, "2.35" },
-    CompareCase { "hpfHz", 0.0, "OFF" },
-    CompareCase { "hpfHz", 9.4, "OFF" },
-    CompareCase { "hpfHz", 9.5, "10" },
-    CompareCase { "hpfHz", 10.0, "10" },
-    CompareCase { "hpfHz", 150.4, "150" },
-    CompareCase { "hpfHz", 150.6, "151" },
-    CompareCase { "hpfHz", 20000.0, "20000" },
-    CompareCase { "lpfHz", 20001.0, "OFF" },
-    CompareCase { "lpfHz", 20000.6, "OFF" },
-    CompareCase { "lpfHz", 20000.4, "20000" },
-    CompareCase { "lpfHz", 10.0, "10" },
-    CompareCase { "globalMix", 50.4, "50" },
-    CompareCase { "globalMix", 50.6, "51" },
-    CompareCase { "limiterButton", 2.0, "2" },
-    CompareCase { "filterButton", 1.0, "1" },
-    CompareCase { "wetPolarity", 0.0, "0" },
-    CompareCase { "channelMode", 1.0, "1" }));
+const CompareCase compareCases[] {
+    { "inputGain", 1.001, "1.00" },
+    { "inputGain", 1.004, "1.00" },
+    { "inputGain", 1.006, "1.01" },
+    { "outputGain", -12.5, "-12.50" },
+    { "divuPedalSensitivity", 5.0, "5.00" },
+    { "divuPedalDivu", 99.999, "100.00" },
+    { "divuPedalOutput", -0.5, "-0.50" },
+    { "msDelayForPhase", 2.346, "2.35" },
+    { "hpfHz", 0.0, "OFF" },
+    { "hpfHz", 9.4, "OFF" },
+    { "hpfHz", 9.5, "10" },
+    { "hpfHz", 10.0, "10" },
+    { "hpfHz", 150.4, "150" },
+    { "hpfHz", 150.6, "151" },
+    { "hpfHz", 20000.0, "20000" },
+    { "lpfHz", 20001.0, "OFF" },
+    { "lpfHz", 20000.6, "OFF" },
+    { "lpfHz", 20000.4, "20000" },
+    { "lpfHz", 10.0, "10" },
+    { "globalMix", 50.4, "50" },
+    { "globalMix", 50.6, "51" },
+    { "limiterButton", 2.0, "2" },
+    { "filterButton", 1.0, "1" },
+    { "wetPolarity", 0.0, "0" },
+    { "channelMode", 1.0, "1" },
+};
+
+INSTANTIATE_TEST_SUITE_P (Rules, CompareText, ::testing::ValuesIn (compareCases));
 
 TEST (BaselineText, FormatsThirteenValuesWithNineDecimals)
 {
@@ -57,9 +60,9 @@ TEST (BaselineText, FormatsThirteenValuesWithNineDecimals)
     halves.fill (0.5f);
 
     EXPECT_EQ (formatBaselineText (halves), juce::StringArray ("0.500000000", "0.500000000", "0.500000000", "0.500000000",
-                                                               "0.500000000", "0.500000000", "0.500000000", "0.500000000",
-                                                               "0.500000000", "0.500000000", "0.500000000", "0.500000000",
-                                                               "0.500000000")
+                                                "0.500000000", "0.500000000", "0.500000000", "0.500000000",
+                                                "0.500000000", "0.500000000", "0.500000000", "0.500000000",
+                                                "0.500000000")
                                                 .joinIntoString (","));
 
     SlotBaseline mixed {};

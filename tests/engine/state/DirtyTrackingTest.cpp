@@ -30,8 +30,8 @@ TEST_P (DirtyComparison, SlotIsDirtyOnlyWhenTheShownValueDiffers)
 
     std::vector<float> baseline;
     for (auto* parameter : { "inputGain", "outputGain", "divuPedalSensitivity", "divuPedalOutput", "divuPedalDivu",
-                             "limiterButton", "filterButton", "hpfHz", "lpfHz", "wetPolarity", "msDelayForPhase",
-                             "globalMix", "channelMode" })
+             "limiterButton", "filterButton", "hpfHz", "lpfHz", "wetPolarity", "msDelayForPhase",
+             "globalMix", "channelMode" })
         baseline.push_back (p.apvts.getParameter (parameter)->getValue());
 
     const auto index = (size_t) ParameterIds::numTracked;
@@ -46,26 +46,30 @@ TEST_P (DirtyComparison, SlotIsDirtyOnlyWhenTheShownValueDiffers)
     EXPECT_EQ (p.slotDirty[0].load(), c.dirty);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, DirtyComparison, ::testing::Values (
-    DirtyCase { "inputGain", 1.001f, 1.0f, false },
-    DirtyCase { "inputGain", 1.006f, 1.0f, true },
-    DirtyCase { "outputGain", -3.0f, -3.01f, true },
-    DirtyCase { "msDelayForPhase", 2.004f, 2.0f, false },
-    DirtyCase { "hpfHz", 150.4f, 150.0f, false },
-    DirtyCase { "hpfHz", 0.0f, 11.0f, true },
-    DirtyCase { "hpfHz", 0.0f, 5.0f, false },
-    DirtyCase { "lpfHz", 20001.0f, 19999.0f, true },
-    DirtyCase { "lpfHz", 20001.0f, 25000.0f, false },
-    DirtyCase { "globalMix", 50.4f, 50.0f, false },
-    DirtyCase { "globalMix", 50.6f, 50.0f, true },
-    DirtyCase { "limiterButton", 1.0f, 2.0f, true },
-    DirtyCase { "channelMode", 1.0f, 1.0f, false },
-    DirtyCase { "wetPolarity", 0.0f, 1.0f, true }));
+const DirtyCase dirtyCases[] {
+    { "inputGain", 1.001f, 1.0f, false },
+    { "inputGain", 1.006f, 1.0f, true },
+    { "outputGain", -3.0f, -3.01f, true },
+    { "msDelayForPhase", 2.004f, 2.0f, false },
+    { "hpfHz", 150.4f, 150.0f, false },
+    { "hpfHz", 0.0f, 11.0f, true },
+    { "hpfHz", 0.0f, 5.0f, false },
+    { "lpfHz", 20001.0f, 19999.0f, true },
+    { "lpfHz", 20001.0f, 25000.0f, false },
+    { "globalMix", 50.4f, 50.0f, false },
+    { "globalMix", 50.6f, 50.0f, true },
+    { "limiterButton", 1.0f, 2.0f, true },
+    { "channelMode", 1.0f, 1.0f, false },
+    { "wetPolarity", 0.0f, 1.0f, true },
+};
+
+INSTANTIATE_TEST_SUITE_P (Table, DirtyComparison, ::testing::ValuesIn (dirtyCases));
 
 TEST (DirtyTracking, BypassNeverDirtiesAndASlotWithoutBaselineNeverDoes)
 {
     TrimbelAudioProcessor p;
     ChangeCounter changes (p);
+    p.setSlotInfo (0, "User/None", false, false, {});
 
     setValue (p, "inputGain", 5.0f);
     pumpFor (60);
@@ -89,7 +93,8 @@ TEST (DirtyTracking, PostsOnceForEachFlipAndNeverWhileTheFlagHolds)
 
     setValue (p, "globalMix", 60.0f);
     setValue (p, "globalMix", 61.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return p.slotDirty[0].load(); }));
+    ASSERT_TRUE (pumpUntil ([&]
+        { return p.slotDirty[0].load(); }));
     pumpFor (40);
     EXPECT_EQ (changes.take(), 1);
 
@@ -99,7 +104,8 @@ TEST (DirtyTracking, PostsOnceForEachFlipAndNeverWhileTheFlagHolds)
     EXPECT_EQ (changes.take(), 0);
 
     setValue (p, "globalMix", 100.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return ! p.slotDirty[0].load(); }));
+    ASSERT_TRUE (pumpUntil ([&]
+        { return !p.slotDirty[0].load(); }));
     pumpFor (40);
     EXPECT_EQ (changes.take(), 1);
 }
@@ -138,7 +144,7 @@ TEST (DirtyTracking, ParameterChangedOnAnotherThreadAllocatesNothingAndFlipsWith
     int allocations = -1;
 
     std::thread automation ([&]
-    {
+        {
         gain->setValue (gain->convertTo0to1 (6.0f));
 
         AllocationCounter counter;
@@ -148,14 +154,15 @@ TEST (DirtyTracking, ParameterChangedOnAnotherThreadAllocatesNothingAndFlipsWith
             p.parameterChanged (untracked, 1.0f);
             p.parameterChanged (unknown, 0.0f);
         }
-        allocations = counter.count();
-    });
+        allocations = counter.count(); });
     automation.join();
 
     EXPECT_EQ (allocations, 0);
     EXPECT_FALSE (p.slotDirty[0].load()); // nothing is compared off the message thread
 
-    ASSERT_TRUE (pumpUntil ([&] { return p.slotDirty[0].load(); }, 200));
+    ASSERT_TRUE (pumpUntil ([&]
+        { return p.slotDirty[0].load(); },
+        200));
     pumpFor (40);
     EXPECT_EQ (changes.take(), 1);
 }
@@ -165,10 +172,13 @@ TEST (DirtyTracking, AutomationFromAnotherThreadReachesTheFlag)
     TrimbelAudioProcessor p;
     p.captureSlotBaseline (0);
 
-    std::thread automation ([&] { setValue (p, "divuPedalSensitivity", 7.5f); });
+    std::thread automation ([&]
+        { setValue (p, "divuPedalSensitivity", 7.5f); });
     automation.join();
 
-    EXPECT_TRUE (pumpUntil ([&] { return p.slotDirty[0].load(); }, 500));
+    EXPECT_TRUE (pumpUntil ([&]
+        { return p.slotDirty[0].load(); },
+        500));
 }
 
 TEST (DirtyTracking, CaptureBaselineCleansTheSlotAndPosts)
@@ -191,12 +201,11 @@ TEST (DirtyTracking, AllocationCounterSeesThisThreadsAllocationsOnly)
 {
     std::atomic<bool> go { false };
     std::thread other ([&]
-    {
+        {
         while (! go.load())
             std::this_thread::yield();
 
-        auto elsewhere = std::make_unique<int> (1);
-    });
+        auto elsewhere = std::make_unique<int> (1); });
 
     AllocationCounter counter;
     auto here = std::make_unique<double> (2.0);
@@ -216,12 +225,11 @@ TEST (DirtyTracking, AutomationRacingTheMessageThreadEndsWithTheRightFlag)
     // The host automates on its own thread while the message thread saves, copies and ticks.
     std::atomic<bool> running { true };
     std::thread automation ([&]
-    {
+        {
         auto* mix = p.apvts.getParameter ("globalMix");
         for (int i = 0; running.load(); ++i)
             mix->setValueNotifyingHost ((float) (i % 100) / 100.0f);
-        mix->setValueNotifyingHost (0.5f);
-    });
+        mix->setValueNotifyingHost (0.5f); });
 
     juce::MemoryBlock chunk, blob;
     for (int i = 0; i < 20; ++i)
@@ -234,6 +242,8 @@ TEST (DirtyTracking, AutomationRacingTheMessageThreadEndsWithTheRightFlag)
     running.store (false);
     automation.join();
 
-    EXPECT_TRUE (pumpUntil ([&] { return p.slotDirty[0].load(); }, 500));
+    EXPECT_TRUE (pumpUntil ([&]
+        { return p.slotDirty[0].load(); },
+        500));
     EXPECT_FLOAT_EQ (valueOf (p, "globalMix"), 50.0f);
 }

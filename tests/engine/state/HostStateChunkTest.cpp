@@ -67,6 +67,8 @@ TEST (HostStateChunk, BytesAreTheWrappedStateElementWithAttributesInOrder)
 {
     TrimbelAudioProcessor p;
     p.initialiseEmptySlots();
+    p.setSlotInfo (0, "User/Drums & <Bass>", false, true, std::vector<float> (13, 0.5f));
+    p.setSlotInfo (1, "Factory/Default", false, false, {});
     juce::MemoryBlock chunk;
     p.getStateInformation (chunk);
 
@@ -77,17 +79,17 @@ TEST (HostStateChunk, BytesAreTheWrappedStateElementWithAttributesInOrder)
 
     const auto text = chunkText (chunk);
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TRIMBELStateV1 isStateA=\"1\" "
-                                  "uiShortcutsEnabled=\"1\" slotPresetA=\"Factory/Default\" slotPresetB=\"Factory/Default\" "
-                                  "slotDirtyA=\"0\" slotDirtyB=\"0\" slotHasBaselineA=\"0\" slotHasBaselineB=\"0\" "
-                                  "slotBaselineA01=\"0.000000000,"))
+                                  "uiShortcutsEnabled=\"1\" slotPresetA=\"User/Drums &amp; &lt;Bass&gt;\" "
+                                  "slotPresetB=\"Factory/Default\" slotDirtyA=\"0\" slotDirtyB=\"0\" "
+                                  "slotHasBaselineA=\"1\" slotHasBaselineB=\"0\" slotBaselineA01=\"0.500000000,"))
         << text;
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
 
     const auto xml = xmlOf (chunk);
     ASSERT_NE (xml, nullptr);
     const juce::StringArray expectedOrder { "isStateA", "uiShortcutsEnabled", "slotPresetA", "slotPresetB",
-                                            "slotDirtyA", "slotDirtyB", "slotHasBaselineA", "slotHasBaselineB",
-                                            "slotBaselineA01", "slotBaselineB01", "pluginVersion" };
+        "slotDirtyA", "slotDirtyB", "slotHasBaselineA", "slotHasBaselineB",
+        "slotBaselineA01", "slotBaselineB01", "pluginVersion" };
     juce::StringArray order;
     for (int i = 0; i < xml->getNumAttributes(); ++i)
         order.add (xml->getAttributeName (i));
@@ -177,16 +179,26 @@ TEST (HostStateChunk, MissingOrUnusableSlotsFallBackToTheOtherOne)
 
     const Case cases[] {
         { "B wanted and present", [] (juce::XmlElement&) {}, false, 8.25f },
-        { "B wanted but missing", [] (juce::XmlElement& x) { x.removeChildElement (x.getChildByName ("STATE_B"), true); }, true, 5.0f },
-        { "A wanted but undecodable", [] (juce::XmlElement& x) { x.setAttribute ("isStateA", "yes"); x.getChildByName ("STATE_A")->deleteAllChildElements(); x.getChildByName ("STATE_A")->addTextElement ("-1.AAAA"); }, false, 8.25f },
-        { "no isStateA means A", [] (juce::XmlElement& x) { x.removeAttribute ("isStateA"); }, true, 5.0f },
-        { "lower-case root and slot tags", [] (juce::XmlElement& x) { x.setTagName ("trimbelstatev1"); x.getChildByName ("STATE_B")->setTagName ("state_b"); }, false, 8.25f },
-        { "B of another tree type", [] (juce::XmlElement& x) {
+        { "B wanted but missing", [] (juce::XmlElement& x)
+            { x.removeChildElement (x.getChildByName ("STATE_B"), true); },
+            true, 5.0f },
+        { "A wanted but undecodable", [] (juce::XmlElement& x)
+            { x.setAttribute ("isStateA", "yes"); x.getChildByName ("STATE_A")->deleteAllChildElements(); x.getChildByName ("STATE_A")->addTextElement ("-1.AAAA"); },
+            false, 8.25f },
+        { "no isStateA means A", [] (juce::XmlElement& x)
+            { x.removeAttribute ("isStateA"); },
+            true, 5.0f },
+        { "lower-case root and slot tags", [] (juce::XmlElement& x)
+            { x.setTagName ("trimbelstatev1"); x.getChildByName ("STATE_B")->setTagName ("state_b"); },
+            false, 8.25f },
+        { "B of another tree type", [] (juce::XmlElement& x)
+            {
               auto* b = x.getChildByName ("STATE_B");
               b->deleteAllChildElements();
               juce::MemoryBlock other;
               juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("TRIMBELparamsV1"), other);
-              b->addTextElement (other.toBase64Encoding()); }, true, 5.0f },
+              b->addTextElement (other.toBase64Encoding()); },
+            true, 5.0f },
     };
 
     for (const auto& c : cases)

@@ -20,27 +20,32 @@ namespace
         0 where the figure is not available. */
     size_t peakVirtualMemory()
     {
-       #if JUCE_LINUX
+#if JUCE_LINUX
         juce::StringArray lines;
         lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
 
         for (const auto& line : lines)
             if (line.startsWith ("VmPeak:"))
                 return (size_t) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() * 1024;
-       #endif
+#endif
         return 0;
+    }
+
+    juce::MemoryBlock wrapBytes (const std::string& text)
+    {
+        juce::MemoryBlock out;
+        const juce::uint32 magic = 0x21324356;
+        const auto length = (juce::uint32) text.size();
+        out.append (&magic, 4);
+        out.append (&length, 4);
+        out.append (text.data(), text.size());
+        out.append ("", 1);
+        return out;
     }
 
     juce::MemoryBlock wrapText (const juce::String& text)
     {
-        juce::MemoryBlock out;
-        const juce::uint32 magic = 0x21324356;
-        const auto length = (juce::uint32) text.getNumBytesAsUTF8();
-        out.append (&magic, 4);
-        out.append (&length, 4);
-        out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.append ("", 1);
-        return out;
+        return wrapBytes (text.toStdString());
     }
 
     juce::MemoryBlock chunkWithSlotTexts (const juce::String& a, const juce::String& b)
@@ -125,6 +130,7 @@ TEST (HostStateRobustness, CorruptChunksChangeNothing)
         { "slot text over the limit", chunkWithSlotTexts (hugeSlotText, "0.") },
         { "slots that are not blobs", chunkWithSlotTexts ("12.ABCDEFGHIJKLMNOP", "4.AAAAAA") },
         { "nested too deep", wrapText ("<TRIMBELStateV1>" + deep + "</TRIMBELStateV1>") },
+        { "not utf-8", wrapBytes ("<TRIMBELStateV1 slotPresetA=\"User/X\" slotBaselineA01=\"0.5,1.0\xac,0.0\"/>") },
         { "document type", wrapText ("<!DOCTYPE x [<!ENTITY e \"&e;&e;\">]><TRIMBELStateV1 slotPresetA=\"&e;\"/>") },
     };
 
@@ -175,12 +181,24 @@ TEST (HostStateRobustness, RandomMutationsOfAValidChunkNeverHarm)
 
             switch (random.nextInt (6))
             {
-                case 0: data[at] = (char) random.nextInt (256); break;
-                case 1: data[at] = "0123456789.-<>/\"&"[random.nextInt (17)]; break;
-                case 2: bytes.removeSection ((size_t) at, (size_t) random.nextInt (juce::jmin (64, size - at) + 1)); break;
-                case 3: bytes.insert ("\xff<A.", (size_t) (1 + random.nextInt (4)), (size_t) at); break;
-                case 4: bytes.setSize ((size_t) at); break;
-                default: data[at] ^= (char) (1 << random.nextInt (8)); break;
+                case 0:
+                    data[at] = (char) random.nextInt (256);
+                    break;
+                case 1:
+                    data[at] = "0123456789.-<>/\"&"[random.nextInt (17)];
+                    break;
+                case 2:
+                    bytes.removeSection ((size_t) at, (size_t) random.nextInt (juce::jmin (64, size - at) + 1));
+                    break;
+                case 3:
+                    bytes.insert ("\xff<A.", (size_t) (1 + random.nextInt (4)), (size_t) at);
+                    break;
+                case 4:
+                    bytes.setSize ((size_t) at);
+                    break;
+                default:
+                    data[at] ^= (char) (1 << random.nextInt (8));
+                    break;
             }
 
             data = static_cast<char*> (bytes.getData());
@@ -197,7 +215,7 @@ TEST (HostStateRobustness, RandomMutationsOfAValidChunkNeverHarm)
         EXPECT_LT (ms, timeLimitMs) << round;
         EXPECT_LT (largest, allocationLimit) << round;
 
-        if (! applicable)
+        if (!applicable)
         {
             ++refused;
             ASSERT_EQ (snapshot (p), before) << "round " << round;

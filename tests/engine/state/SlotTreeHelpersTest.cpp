@@ -46,16 +46,19 @@ TEST_P (FilterOffMigration, ConvertsTheEarlierOffValuesAndMarksTheTree)
     EXPECT_EQ ((int) tree.getProperty ("filterOffSentinelsVersion"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P (Values, FilterOffMigration, ::testing::Values (
-    MigrationCase { "hpfHz", 10.0, 0.0 },
-    MigrationCase { "hpfHz", 10.00005, 0.0 },
-    MigrationCase { "hpfHz", 10.0002, 10.0002 },
-    MigrationCase { "hpfHz", 20000.0, 20000.0 },
-    MigrationCase { "lpfHz", 20000.0, 20001.0 },
-    MigrationCase { "lpfHz", 19999.9, 19999.9 },
-    MigrationCase { "lpfHz", 10.0, 10.0 },
-    MigrationCase { "inputGain", 10.0, 10.0 },
-    MigrationCase { "globalMix", 20000.0, 20000.0 }));
+const MigrationCase migrationCases[] {
+    { "hpfHz", 10.0, 0.0 },
+    { "hpfHz", 10.00005, 0.0 },
+    { "hpfHz", 10.0002, 10.0002 },
+    { "hpfHz", 20000.0, 20000.0 },
+    { "lpfHz", 20000.0, 20001.0 },
+    { "lpfHz", 19999.9, 19999.9 },
+    { "lpfHz", 10.0, 10.0 },
+    { "inputGain", 10.0, 10.0 },
+    { "globalMix", 20000.0, 20000.0 },
+};
+
+INSTANTIATE_TEST_SUITE_P (Values, FilterOffMigration, ::testing::ValuesIn (migrationCases));
 
 TEST (FilterOffMigration, LeavesAMarkedTreeAloneWhateverTheMarkerSays)
 {
@@ -86,7 +89,7 @@ TEST (FilterOffMigration, ReachesParamsAtAnyDepth)
 TEST (SlotTreeHelpers, RemoveNonSlotStateDropsInstanceWidePartsOnly)
 {
     auto tree = paramsTree ({ param ("bypassOn", 1.0), param ("inputGain", 3.0), param ("bypassOn", 0.0),
-                              param ("BypassOn", 1.0) });
+        param ("BypassOn", 1.0) });
     tree.setProperty ("isStateA", true, nullptr);
     tree.setProperty ("presetName", "User/X", nullptr);
     tree.setProperty ("filterOffSentinelsVersion", 1, nullptr);
@@ -120,7 +123,7 @@ TEST (SlotTreeHelpers, ResetParamsToDefaultsUsesEachParametersDefaultInItsOwnUni
 {
     TrimbelAudioProcessor processor;
     auto tree = paramsTree ({ param ("inputGain", 12.0), param ("hpfHz", 300.0), param ("lpfHz", 500.0),
-                              param ("globalMix", 10.0), param ("limiterButton", 2.0), param ("unknown", 7.0) });
+        param ("globalMix", 10.0), param ("limiterButton", 2.0), param ("unknown", 7.0) });
 
     resetParamsToDefaults (tree, processor.apvts);
 

@@ -31,7 +31,7 @@ namespace StateTest
     {
         const auto start = juce::Time::getMillisecondCounter();
 
-        while (! done())
+        while (!done())
         {
             if (juce::Time::getMillisecondCounter() - start > (juce::uint32) maxMs)
                 return false;
@@ -52,7 +52,11 @@ namespace StateTest
     class ChangeCounter : public juce::ChangeListener
     {
     public:
-        explicit ChangeCounter (TrimbelAudioProcessor& p) : processor (p) { processor.addChangeListener (this); }
+        explicit ChangeCounter (TrimbelAudioProcessor& p)
+            : processor (p)
+        {
+            processor.addChangeListener (this);
+        }
         ~ChangeCounter() override { processor.removeChangeListener (this); }
 
         /** Delivers what is queued now and returns the messages received since the last call. */

@@ -1,0 +1,80 @@
+#include "engine/TrimbelAudioProcessor.h"
+#include "engine/state/FactoryPresets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+    struct CountingListener : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
+        int calls = 0;
+    };
+
+    juce::File homePresets()
+    {
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+            .getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets");
+    }
+} // namespace
+
+// The test run's HOME is a folder of the build tree, never the real one.
+TEST (ProcessorPresets, AProcessorBuildsTheLibraryInTheUsersFolderAndStartsOnDefault)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    ASSERT_TRUE (home.getFileName() == "test-home") << home.getFullPathName();
+
+    PresetManager::resetFactoryInstallForTesting();
+    TrimbelAudioProcessor processor;
+
+    ASSERT_NE (processor.presetManager, nullptr);
+    EXPECT_EQ (processor.presetManager->getPresetsRoot(), homePresets());
+
+    for (const auto& row : FactoryPresets::rows)
+        EXPECT_EQ (homePresets().getChildFile ("Factory").getChildFile (row.fileName).loadFileAsString(),
+            FactoryPresets::buildPresetXml (row))
+            << row.fileName;
+
+    EXPECT_EQ (processor.apvts.getParameter ("hpfHz")->getCurrentValueAsText(), "OFF");
+    EXPECT_EQ (processor.apvts.getParameter ("lpfHz")->getCurrentValueAsText(), "OFF");
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("divuPedalSensitivity")->load(), 5.0f);
+}
+
+TEST (ProcessorPresets, LoadingAPresetPostsAChangeWithTheRestoreFlagsDown)
+{
+    TrimbelAudioProcessor processor;
+    CountingListener listener;
+    processor.addChangeListener (&listener);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    listener.calls = 0;
+
+    auto& presets = *processor.presetManager;
+    presets.loadPresetFile (presets.resolvePresetFile ("Factory/Whisper Smasher"));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+
+    EXPECT_EQ (listener.calls, 1);
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("inputGain")->load(), 6.0f);
+    processor.removeChangeListener (&listener);
+}
+
+#if !JUCE_WINDOWS
+TEST (ProcessorPresets, WithoutAHomeFolderTheProcessorRunsWithoutALibrary)
+{
+    const juce::String savedHome (std::getenv ("HOME"));
+    ::setenv ("HOME", "", 1);
+
+    {
+        TrimbelAudioProcessor processor;
+        EXPECT_EQ (processor.presetManager->getPresetsRoot(), juce::File());
+        EXPECT_TRUE (processor.presetManager->listPresetKeys().isEmpty());
+
+        // Nothing was loaded, so the tree keeps the encoding marker it was built with.
+        EXPECT_EQ ((int) processor.apvts.state.getProperty ("filterOffSentinelsVersion"), 1);
+        EXPECT_EQ (processor.apvts.getParameter ("hpfHz")->getCurrentValueAsText(), "OFF");
+    }
+
+    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
+}
+#endif

@@ -1,0 +1,245 @@
+#include "PresetTestSupport.h"
+
+#include "engine/state/FactoryPresets.h"
+
+using namespace PresetTestSupport;
+
+namespace
+{
+    const char* const factoryFiles[] { "Default.zel", "Punchy Pancakes.zel", "Glue Factory.zel", "Drumzilla Hug.zel", "Whisper Smasher.zel" };
+
+    class PresetLibrary : public LibraryTest
+    {
+    };
+} // namespace
+
+TEST_F (PresetLibrary, AFreshLibraryGetsItsFoldersAndTheFiveFactoryFilesByteForByte)
+{
+    auto manager = makeManager();
+
+    EXPECT_EQ (manager->getPresetsRoot(), library.presets());
+    EXPECT_TRUE (library.presets().getChildFile ("Factory").isDirectory());
+    EXPECT_TRUE (library.presets().getChildFile ("User").isDirectory());
+
+    const auto files = snapshot (library.presets());
+    ASSERT_EQ (files.size(), 5u);
+
+    for (const auto* name : factoryFiles)
+    {
+        const auto it = files.find (juce::String ("Factory/") + name);
+        ASSERT_NE (it, files.end()) << name;
+        const auto expected = FactoryPresets::factoryPresetXml (name);
+        EXPECT_EQ (it->second, juce::MemoryBlock (expected.toRawUTF8(), expected.getNumBytesAsUTF8())) << name;
+    }
+}
+
+TEST_F (PresetLibrary, DefaultLoadsWithTheFlagsRaisedAndReportsItsKey)
+{
+    auto manager = makeManager();
+
+    // Move every value away from the preset's, so that the load has something to do.
+    for (auto* parameter : host.getParameters())
+        parameter->setValueNotifyingHost (0.7f);
+
+    struct FlagWatcher : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override
+        {
+            ++changes;
+            allRaised = allRaised && restore->load() && ignore->load();
+        }
+
+        std::atomic<bool>* restore;
+        std::atomic<bool>* ignore;
+        int changes = 0;
+        bool allRaised = true;
+    } watcher;
+    watcher.restore = &restoreFlag;
+    watcher.ignore = &ignoreFlag;
+
+    for (auto* id : { "divuPedalSensitivity", "hpfHz", "globalMix" })
+        host.apvts.addParameterListener (id, &watcher);
+
+    EXPECT_TRUE (manager->loadDefaultPreset());
+
+    for (auto* id : { "divuPedalSensitivity", "hpfHz", "globalMix" })
+        host.apvts.removeParameterListener (id, &watcher);
+
+    EXPECT_EQ (loadedKeys, juce::StringArray { "Factory/Default" });
+    EXPECT_EQ (watcher.changes, 3);
+    EXPECT_TRUE (watcher.allRaised);
+    EXPECT_FALSE (restoreFlag.load());
+    EXPECT_FALSE (ignoreFlag.load());
+
+    // The file stores 10 Hz and 20000 Hz, which share their normalised values with OFF.
+    auto& apvts = host.apvts;
+    EXPECT_EQ (apvts.getRawParameterValue ("hpfHz")->load(), 0.0f);
+    EXPECT_EQ (apvts.getRawParameterValue ("lpfHz")->load(), 20001.0f);
+    EXPECT_FLOAT_EQ (apvts.getRawParameterValue ("divuPedalSensitivity")->load(), 5.0f);
+    EXPECT_FLOAT_EQ (apvts.getRawParameterValue ("divuPedalDivu")->load(), 50.0f);
+    EXPECT_FLOAT_EQ (apvts.getRawParameterValue ("globalMix")->load(), 100.0f);
+    EXPECT_FLOAT_EQ (apvts.getRawParameterValue ("inputGain")->load(), 0.0f);
+    EXPECT_EQ (apvts.getRawParameterValue ("bypassOn")->load(), 0.0f);
+    EXPECT_EQ (apvts.getRawParameterValue ("limiterButton")->load(), 0.0f);
+
+    // The whole tree was replaced: the factory file carries no encoding marker.
+    EXPECT_FALSE (apvts.state.hasProperty ("filterOffSentinelsVersion"));
+}
+
+TEST_F (PresetLibrary, ANewProcessRewritesAnEditedDefaultButKeepsOtherEditedFactoryPresets)
+{
+    makeManager();
+    const auto factory = library.presets().getChildFile ("Factory");
+    const auto defaultFile = factory.getChildFile ("Default.zel");
+    const auto punchy = factory.getChildFile ("Punchy Pancakes.zel");
+    ASSERT_TRUE (defaultFile.replaceWithText ("edited default"));
+    ASSERT_TRUE (punchy.replaceWithText ("edited punchy"));
+
+    // A second instance in the same process leaves both alone.
+    makeManager();
+    EXPECT_EQ (readText (defaultFile), "edited default");
+    EXPECT_EQ (readText (punchy), "edited punchy");
+
+    // The first instance of the next process restores "Default" only.
+    PresetManager::resetFactoryInstallForTesting();
+    makeManager();
+    EXPECT_EQ (readText (defaultFile), FactoryPresets::factoryPresetXml ("Default.zel"));
+    EXPECT_EQ (readText (punchy), "edited punchy");
+
+    // Missing factory presets come back too.
+    ASSERT_TRUE (punchy.deleteFile());
+    PresetManager::resetFactoryInstallForTesting();
+    makeManager();
+    EXPECT_EQ (readText (punchy), FactoryPresets::factoryPresetXml ("Punchy Pancakes.zel"));
+}
+
+TEST_F (PresetLibrary, ALaterInstanceRewritesAMissingDefaultFromItsLiveState)
+{
+    makeManager();
+    const auto defaultFile = library.presets().getChildFile ("Factory/Default.zel");
+    ASSERT_TRUE (defaultFile.deleteFile());
+
+    setNormalised (host.apvts, "divuPedalDivu", 0.25f);
+    auto manager = makeManager();
+
+    ASSERT_TRUE (defaultFile.existsAsFile());
+    EXPECT_TRUE (readText (defaultFile).startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TRIMBELParamsV1"));
+
+    setNormalised (host.apvts, "divuPedalDivu", 0.9f);
+    EXPECT_TRUE (manager->loadDefaultPreset());
+    EXPECT_FLOAT_EQ (normalised (host.apvts, "divuPedalDivu"), 0.25f);
+}
+
+TEST_F (PresetLibrary, KeysAreListedInCaseInsensitiveOrderWithoutHiddenOrForeignFiles)
+{
+    auto manager = makeManager();
+    writeFile ("User/B.zel", "x");
+    writeFile ("user/a.zel", "x");
+    writeFile ("User/Drums/Kick.zel", "x");
+    writeFile ("User/Upper.ZEL", "x");
+    writeFile ("Loose.zel", "x");
+    writeFile ("User/notes.txt", "x");
+    writeFile ("User/.Kick_temp1a2b3c4d.zel", "x");
+    writeFile (".git/objects.zel", "x");
+    library.presets().getChildFile ("User/Folder.zel").createDirectory();
+
+    const juce::StringArray expected { "Factory/Default", "Factory/Drumzilla Hug", "Factory/Glue Factory",
+        "Factory/Punchy Pancakes", "Factory/Whisper Smasher", "Loose", "user/a", "User/B", "User/Drums/Kick",
+        "User/Upper.ZEL" };
+    EXPECT_EQ (manager->listPresetKeys(), expected);
+}
+
+TEST_F (PresetLibrary, ListingSurvivesSymbolicLinkCycles)
+{
+    auto manager = makeManager();
+    writeFile ("User/Drums/Kick.zel", "x");
+    const auto user = library.presets().getChildFile ("User");
+    ASSERT_TRUE (user.createSymbolicLink (user.getChildFile ("Drums/loop"), false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (user.getChildFile ("self"), "self", false));
+    ASSERT_TRUE (library.presets().createSymbolicLink (user.getChildFile ("up"), false));
+
+    const auto keys = manager->listPresetKeys();
+    EXPECT_EQ (keys.size(), 6);
+    EXPECT_TRUE (keys.contains ("User/Drums/Kick"));
+}
+
+TEST_F (PresetLibrary, KeysResolveUserBeforeFactoryAndMissingFilesStillHaveAPath)
+{
+    auto manager = makeManager();
+    writeFile ("User/Drums/Kick.zel", "x");
+    writeFile ("User/Upper.ZEL", "x");
+    writeFile ("Loose.zel", "x");
+
+    struct Case
+    {
+        const char* key;
+        const char* expected; // relative to "Presets"
+    };
+
+    const Case beforeUserDefault[] {
+        { "Default", "Factory/Default.zel" },
+        { "  Default.zel ", "Factory/Default.zel" },
+        { "Factory/Default", "Factory/Default.zel" },
+        { "Factory\\Default", "Factory/Default.zel" },
+        { "User/Default.zel", "User/Default.zel" },
+        { "Missing", "User/Missing.zel" },
+        { "User/Drums/Kick", "User/Drums/Kick.zel" },
+        { "User/Upper.ZEL", "User/Upper.ZEL" },
+        { "Loose", "Loose.zel" },
+    };
+
+    for (const auto& c : beforeUserDefault)
+        EXPECT_EQ (manager->resolvePresetFile (c.key), library.presets().getChildFile (c.expected)) << c.key;
+
+    writeFile ("User/Default.zel", "x");
+    EXPECT_EQ (manager->resolvePresetFile ("Default"), library.presets().getChildFile ("User/Default.zel"));
+    EXPECT_EQ (manager->resolvePresetFile ("Factory/Default"), library.presets().getChildFile ("Factory/Default.zel"));
+
+    // Every listed key resolves to the file it was listed for.
+    for (const auto& key : manager->listPresetKeys())
+        EXPECT_TRUE (manager->resolvePresetFile (key).existsAsFile()) << key;
+}
+
+TEST_F (PresetLibrary, LoadReportsTheKeyBelowTheRootAndIgnoresFilesOfAnotherKind)
+{
+    auto manager = makeManager();
+    const auto valid = FactoryPresets::factoryPresetXml ("Whisper Smasher.zel");
+    writeFile ("User/Drums/Kick.zel", valid);
+    writeFile ("User/State.zel", valid.replace ("TRIMBELParamsV1", "TRIMBELStateV1"));
+    writeFile ("User/Lower.zel", valid.replace ("TRIMBELParamsV1", "trimbelparamsv1"));
+    writeFile ("User/Broken.zel", valid.dropLastCharacters (20));
+    writeFile ("User/Empty.zel", {});
+    writeFile ("User/Upper.ZEL", valid);
+
+    for (auto* key : { "User/State", "User/Lower", "User/Broken", "User/Empty", "User/Nothing" })
+        manager->loadPresetFile (manager->resolvePresetFile (key));
+
+    EXPECT_TRUE (loadedKeys.isEmpty());
+    EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("inputGain")->load(), 0.0f);
+
+    manager->loadPresetFile (manager->resolvePresetFile ("User/Drums/Kick"));
+    manager->loadPresetFile (manager->resolvePresetFile ("User/Upper.ZEL"));
+    EXPECT_EQ (loadedKeys, (juce::StringArray { "User/Drums/Kick", "User/Upper.ZEL" }));
+    EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("inputGain")->load(), 6.0f);
+    EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("msDelayForPhase")->load(), 0.25f);
+}
+
+TEST_F (PresetLibrary, AUserFileWithBypassOnSwitchesTheBypassOn)
+{
+    auto manager = makeManager();
+    writeFile ("User/Bypassed.zel", FactoryPresets::factoryPresetXml ("Default.zel").replace ("\"bypassOn\" value=\"0.0\"", "\"bypassOn\" value=\"1.0\""));
+
+    manager->loadPresetFile (manager->resolvePresetFile ("User/Bypassed"));
+    EXPECT_EQ (host.apvts.getRawParameterValue ("bypassOn")->load(), 1.0f);
+}
+
+TEST_F (PresetLibrary, Utf16FilesWithAByteOrderMarkLoad)
+{
+    auto manager = makeManager();
+    const auto file = library.presets().getChildFile ("User/Wide.zel");
+    ASSERT_TRUE (file.replaceWithText (FactoryPresets::factoryPresetXml ("Whisper Smasher.zel"), true, true, "\n"));
+
+    manager->loadPresetFile (file);
+    EXPECT_EQ (loadedKeys, juce::StringArray { "User/Wide" });
+    EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("globalMix")->load(), 85.0f);
+}

@@ -1,0 +1,159 @@
+#include "engine/state/PresetManager.h"
+#include "engine/state/PresetNames.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    const juce::String invalid = "Preset name is invalid.";
+    const juce::String reserved = "Preset name is reserved on Windows.";
+    const juce::String unicode (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f"
+                                                        "e \xf0\x9f\x8e\x9b"));
+
+    juce::String repeated (const juce::String& text, int times)
+    {
+        return juce::String::repeatedString (text, times);
+    }
+
+    struct SanitiseCase
+    {
+        juce::String input, expected, error;
+    };
+
+    const SanitiseCase sanitiseCases[] {
+        { "  My:Kick?.zel  ", "My Kick", {} },
+        { "Kick.ZEL", "Kick", {} },
+        { "Kick.zel.zel", "Kick.zel", {} },
+        { "a\"b*c/d:e<f>g?h\\i|j", "a b c d e f g h i j", {} },
+        { "Tab\there\nand\rcontrol\x01", "Tab here and control", {} },
+        { "many     spaces", "many spaces", {} },
+        { "Trailing dots...  ", "Trailing dots", {} },
+        { "Ends with. . .", "Ends with", {} },
+        { "...Hidden", "Hidden", {} }, // a leading dot would make a hidden, never listed file
+        { "Kick.v2", "Kick.v2", {} },
+        { unicode, unicode, {} },
+        { "", {}, invalid },
+        { "     ", {}, invalid },
+        { "....", {}, invalid },
+        { ". . .", {}, invalid },
+        { ".zel", {}, invalid },
+        { "???", {}, invalid },
+        { "con", {}, reserved },
+        { "Com3", {}, reserved },
+        { "lpt1 x", {}, reserved },
+        { "NUL.zel", {}, reserved },
+        { "COM10", "COM10", {} },
+        { "CONSOLE", "CONSOLE", {} },
+        { "CON.backup", "CON.backup", {} },
+        { "COM0", "COM0", {} },
+        { "LPT-1", "LPT-1", {} },
+        { repeated ("a", 70), repeated ("a", 64), {} },
+        { repeated ("a", 61) + "b. " + repeated ("c", 6), repeated ("a", 61) + "b", {} },
+        { repeated ("a", 63) + " " + repeated ("c", 6), repeated ("a", 63), {} },
+    };
+} // namespace
+
+TEST (PresetNames, SanitiseCleansOrRefusesNames)
+{
+    for (const auto& c : sanitiseCases)
+    {
+        juce::String error = "left over";
+        EXPECT_EQ (PresetManager::sanitisePresetName (c.input, error), c.expected) << c.input;
+        EXPECT_EQ (error, c.error) << c.input;
+    }
+}
+
+TEST (PresetNames, LongNamesAreCutToCharactersAndBytes)
+{
+    juce::String error;
+    const juce::String knob (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\x9b"));
+
+    // 70 four-byte characters: 64 characters would be 256 bytes, too long for the temporary file
+    // name; the name keeps whole characters up to the byte limit.
+    const auto emoji = PresetManager::sanitisePresetName (repeated (knob, 70), error);
+    EXPECT_TRUE (error.isEmpty());
+    EXPECT_EQ (emoji, repeated (knob, PresetNames::maxNameBytes / 4));
+
+    // Three-byte characters fit 64 of them within the limit.
+    const auto kana = PresetManager::sanitisePresetName (repeated (juce::String (juce::CharPointer_UTF8 ("\xe3\x81\x82")), 70), error);
+    EXPECT_EQ (kana.length(), 64);
+
+    // Cutting at the byte limit must not leave a trailing space or dot either.
+    const auto padded = PresetManager::sanitisePresetName (repeated (knob, 49) + "xx. yyyy", error);
+    EXPECT_EQ (padded, repeated (knob, 49) + "xx");
+}
+
+TEST (PresetNames, ReservedNamesFollowTheDeviceNameRules)
+{
+    struct Case
+    {
+        const char* upperCaseName;
+        bool reserved;
+    };
+
+    const Case cases[] {
+        { "CON", true },
+        { "PRN", true },
+        { "AUX", true },
+        { "NUL", true },
+        { "COM1", true },
+        { "COM9", true },
+        { "LPT5", true },
+        { "COM 3", true },
+        { "COM+2", true },
+        { "LPT1 X", true },
+        { "COM1.TXT", true },
+        { "COM01", true },
+        { "COM0", false },
+        { "COM10", false },
+        { "COM", false },
+        { "LPTX", false },
+        { "COM-1", false },
+        { "COM99999999999999999999", false },
+        { "CONX", false },
+        { "CON.BACKUP", false },
+        { "AUX1", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetManager::isReservedWindowsName (c.upperCaseName), c.reserved) << c.upperCaseName;
+}
+
+TEST (PresetNames, RelativePathsThatCouldLeaveTheirFolderAreRefused)
+{
+    struct Case
+    {
+        const char* path;
+        bool contained;
+    };
+
+    const Case cases[] {
+        { "Kick", true },
+        { "User/Kick", true },
+        { "User/Drums/Kick", true },
+        { "User\\Kick", true },
+        { "User/Kick.v2", true },
+        { "User/~Kick", true },
+        { "User/.Kick", true },
+        { "", false },
+        { "..", false },
+        { ".", false },
+        { "...", false },
+        { ". .", false },
+        { "../Kick", false },
+        { "User/../../Kick", false },
+        { "User/./Kick", false },
+        { "User/..", false },
+        { "User\\..\\..\\Kick", false },
+        { "/etc/passwd", false },
+        { "\\\\server\\share", false },
+        { "~/Kick", false },
+        { "~root/Kick", false },
+        { "User//Kick", false },
+        { "User/", false },
+        { "User/.. /Kick", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetNames::isContainedRelativePath (c.path), c.contained) << c.path;
+}

@@ -1,0 +1,95 @@
+#include "HeapCallCounter.h"
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct LayoutCase
+    {
+        const char* name;
+        int numChannels;
+        int blockSize;
+        bool automateEveryBlock;
+    };
+
+    const LayoutCase layoutCases[] {
+        { "Mono", 1, 512, false },
+        { "Stereo", 2, 512, false },
+        { "StereoSmallBlocks", 2, 32, false },
+        // Host automation reaches the processor's parameter listeners on the audio thread.
+        { "MonoAutomatedEveryBlock", 1, 512, true },
+        { "StereoAutomatedEveryBlock", 2, 64, true },
+    };
+
+    class AudioThreadHeap : public ::testing::TestWithParam<LayoutCase>
+    {
+    };
+} // namespace
+
+TEST_P (AudioThreadHeap, ProcessingMakesNoHeapCalls)
+{
+    if (!HeapCallCounter::isAvailable())
+        GTEST_SKIP() << "the plug-in's heap calls cannot be seen on this platform";
+
+    const auto& layoutCase = GetParam();
+    constexpr double sampleRate = 48000.0;
+
+    juce::String error;
+    auto plugin = createHostedInstance (sampleRate, layoutCase.blockSize, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    const auto set = juce::AudioChannelSet::canonicalChannelSet (layoutCase.numChannels);
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    ASSERT_TRUE (plugin->setBusesLayout (layout));
+
+    plugin->prepareToPlay (sampleRate, layoutCase.blockSize);
+    ASSERT_EQ (plugin->getTotalNumInputChannels(), layoutCase.numChannels);
+
+    juce::AudioBuffer<float> buffer (layoutCase.numChannels, layoutCase.blockSize);
+    juce::MidiBuffer midi;
+    auto fill = [&] (int block)
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (channel, i, 0.3f * std::sin (0.02f * (float) (block * layoutCase.blockSize + i + 11 * channel)));
+    };
+
+    // The first blocks may settle lazily created state in the host; only steady state counts.
+    for (int block = 0; block < 4; ++block)
+    {
+        fill (block);
+        plugin->processBlock (buffer, midi);
+    }
+
+    constexpr int numBlocks = 64;
+    long heapCalls = 0;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        fill (block);
+
+        if (layoutCase.automateEveryBlock)
+            for (auto* parameter : plugin->getParameters())
+                if (parameter != plugin->getBypassParameter())
+                    parameter->setValue ((float) (block % 7) / 7.0f);
+
+        const HeapCallCounter counter;
+        plugin->processBlock (buffer, midi);
+        heapCalls += counter.calls();
+    }
+
+    EXPECT_EQ (heapCalls, 0) << (double) heapCalls / numBlocks << " heap calls per block";
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
+
+    plugin->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, AudioThreadHeap, ::testing::ValuesIn (layoutCases),
+    [] (const auto& info)
+    { return std::string (info.param.name); });

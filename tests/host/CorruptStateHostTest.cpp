@@ -1,0 +1,369 @@
+#include "ComponentState.h"
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+
+// JUCE's VST3 client appends its own private data to the component state:
+//     [plug-in state][int64 0][private data][int64 private data size]["JUCEPrivateData"]
+// A host hands the whole chunk back from a project file, so every part of it may be damaged.
+namespace
+{
+    constexpr const char* identifier = "JUCEPrivateData";
+    constexpr size_t identifierSize = 15;
+    constexpr size_t sizeFieldBytes = 8;
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+
+    struct ComponentChunk
+    {
+        juce::MemoryBlock pluginState, privateData;
+    };
+
+    /** Splits a chunk the client wrote itself; its tail is known to be intact. */
+    bool splitIntactChunk (const juce::MemoryBlock& chunk, ComponentChunk& parts)
+    {
+        const auto total = chunk.getSize();
+        const auto* bytes = static_cast<const char*> (chunk.getData());
+        constexpr auto tailBytes = identifierSize + sizeFieldBytes;
+
+        if (total < tailBytes + sizeFieldBytes
+            || std::memcmp (bytes + total - identifierSize, identifier, identifierSize) != 0)
+            return false;
+
+        juce::uint64 privateSize = 0;
+        std::memcpy (&privateSize, bytes + total - tailBytes, sizeFieldBytes);
+        privateSize = juce::ByteOrder::swapIfBigEndian (privateSize);
+
+        if (privateSize > total - tailBytes - sizeFieldBytes)
+            return false;
+
+        const auto pluginStateSize = total - tailBytes - sizeFieldBytes - (size_t) privateSize;
+        parts.pluginState = juce::MemoryBlock (bytes, pluginStateSize);
+        parts.privateData = juce::MemoryBlock (bytes + pluginStateSize + sizeFieldBytes, (size_t) privateSize);
+        return true;
+    }
+
+    void appendInt64 (juce::MemoryBlock& block, juce::uint64 value)
+    {
+        value = juce::ByteOrder::swapIfBigEndian (value);
+        block.append (&value, sizeof (value));
+    }
+
+    /** Builds a chunk the way the client does; identifierBytes can cut the identifier short. */
+    juce::MemoryBlock makeChunk (const ComponentChunk& parts, juce::uint64 sizeField,
+        size_t identifierBytes = identifierSize)
+    {
+        juce::MemoryBlock chunk (parts.pluginState);
+        appendInt64 (chunk, 0);
+        chunk.append (parts.privateData.getData(), parts.privateData.getSize());
+        appendInt64 (chunk, sizeField);
+        chunk.append (identifier, identifierBytes);
+        return chunk;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        juce::String error;
+        auto plugin = createHostedInstance (sampleRate, blockSize, error);
+        EXPECT_NE (plugin, nullptr) << error;
+
+        if (plugin != nullptr)
+            plugin->prepareToPlay (sampleRate, blockSize);
+
+        return plugin;
+    }
+
+    void loadComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& componentState)
+    {
+        const auto hostChunk = hostChunkWithComponentState (componentState);
+        EXPECT_NO_THROW (plugin.setStateInformation (hostChunk.getData(), (int) hostChunk.getSize()));
+    }
+
+    /** Processes a few blocks of a sine; true when everything that comes out is finite. */
+    bool processesFiniteAudio (juce::AudioPluginInstance& plugin)
+    {
+        juce::AudioBuffer<float> buffer (plugin.getTotalNumOutputChannels(), blockSize);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, 0.5f * std::sin (0.03f * (float) (block * blockSize + i)));
+
+            plugin.processBlock (buffer, midi);
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    if (!std::isfinite (buffer.getSample (channel, i)))
+                        return false;
+        }
+
+        return true;
+    }
+
+    /** A source instance with every parameter away from its default and the host's bypass on. */
+    struct SavedState
+    {
+        SavedState()
+        {
+            source = createInstance();
+            if (source == nullptr)
+                return;
+
+            auto* bypass = source->getBypassParameter();
+            for (auto* parameter : source->getParameters())
+            {
+                const auto index = parameter->getParameterIndex();
+                parameter->setValueNotifyingHost (parameter == bypass ? 1.0f
+                                                                      : std::fmod (0.37f * (float) (index + 1), 1.0f));
+            }
+
+            // The component takes parameter changes with the next processed block.
+            processesFiniteAudio (*source);
+
+            juce::MemoryBlock hostChunk;
+            source->getStateInformation (hostChunk);
+            componentState = componentStateFromHostChunk (hostChunk);
+            isValid = splitIntactChunk (componentState, parts);
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> source;
+        juce::MemoryBlock componentState;
+        ComponentChunk parts;
+        bool isValid = false;
+    };
+
+    bool isBypassed (juce::AudioPluginInstance& plugin)
+    {
+        auto* bypass = plugin.getBypassParameter();
+        return bypass != nullptr && bypass->getValue() >= 0.5f;
+    }
+
+    void expectSameParameters (juce::AudioPluginInstance& expected, juce::AudioPluginInstance& actual)
+    {
+        const auto& expectedParameters = expected.getParameters();
+        const auto& actualParameters = actual.getParameters();
+        ASSERT_EQ (expectedParameters.size(), actualParameters.size());
+
+        for (int i = 0; i < expectedParameters.size(); ++i)
+        {
+            if (expectedParameters[i] == expected.getBypassParameter())
+                continue;
+
+            const auto* e = expectedParameters[i];
+            const auto* a = actualParameters[i];
+            EXPECT_EQ (a->getText (a->getValue(), 100), e->getText (e->getValue(), 100)) << e->getName (100);
+        }
+    }
+
+    enum class Expect
+    {
+        fullRestore, // plug-in state and the client's private data both restored
+        pluginStateOnly, // tail ignored: the chunk reaches the plug-in whole, which reads its own part
+        noPluginState, // the chunk holds nothing of the plug-in's own state
+    };
+
+    struct TailCase
+    {
+        const char* name;
+        std::function<juce::MemoryBlock (const ComponentChunk&)> build;
+        Expect expect;
+    };
+
+    juce::uint64 sizeOf (const ComponentChunk& parts)
+    {
+        return parts.pluginState.getSize() + parts.privateData.getSize() + 2 * sizeFieldBytes + identifierSize;
+    }
+
+    const TailCase tailCases[] {
+        { "Intact",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize()); },
+            Expect::fullRestore },
+        { "SizeLargerThanTheChunk",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, sizeOf (p) + 1000); },
+            Expect::pluginStateOnly },
+        { "SizeTwoToThe63",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, juce::uint64 (1) << 63); },
+            Expect::pluginStateOnly },
+        { "SizeAllBitsSet",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, ~juce::uint64 (0)); },
+            Expect::pluginStateOnly },
+        { "SizeExactlyTheChunk",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, sizeOf (p)); },
+            Expect::pluginStateOnly },
+        { "SizeReachingTheFirstByte",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, sizeOf (p) - identifierSize - sizeFieldBytes); },
+            Expect::pluginStateOnly },
+        { "SizeCoveringTheLeadingZero",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize() + sizeFieldBytes); },
+            Expect::pluginStateOnly },
+        { "MissingIdentifier",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize(), 0); },
+            Expect::pluginStateOnly },
+        { "IdentifierCutShort",
+            [] (const ComponentChunk& p)
+            { return makeChunk (p, p.privateData.getSize(), identifierSize - 1); },
+            Expect::pluginStateOnly },
+        { "IdentifierEndingInAMultiByteLead",
+            [] (const ComponentChunk& p)
+            {
+                auto chunk = makeChunk (p, p.privateData.getSize());
+                static_cast<char*> (chunk.getData())[chunk.getSize() - 1] = '\xf4';
+                return chunk;
+            },
+            Expect::pluginStateOnly },
+        { "PrivateDataClaimingTwoBillionProperties",
+            [] (const ComponentChunk& p)
+            {
+                const unsigned char tree[] { 'J', 'U', 'C', 'E', 'P', 'r', 'i', 'v', 'a', 't', 'e', 'D', 'a', 't', 'a', 0,
+                    4, 0xff, 0xff, 0xff, 0x7f };
+                return makeChunk ({ p.pluginState, juce::MemoryBlock (tree, sizeof (tree)) }, sizeof (tree));
+            },
+            Expect::pluginStateOnly },
+        { "PrivateDataClaimingTwoBillionChildren",
+            [] (const ComponentChunk& p)
+            {
+                const unsigned char tree[] { 'J', 'U', 'C', 'E', 'P', 'r', 'i', 'v', 'a', 't', 'e', 'D', 'a', 't', 'a', 0,
+                    0, 4, 0xff, 0xff, 0xff, 0x7f, 'x', 0, 0, 0 };
+                return makeChunk ({ p.pluginState, juce::MemoryBlock (tree, sizeof (tree)) }, sizeof (tree));
+            },
+            Expect::pluginStateOnly },
+        { "TailWithoutPluginStateOrMarker",
+            [] (const ComponentChunk&)
+            {
+                juce::MemoryBlock chunk;
+                appendInt64 (chunk, 0);
+                chunk.append (identifier, identifierSize);
+                return chunk;
+            },
+            Expect::noPluginState },
+    };
+
+    class CorruptTail : public ::testing::TestWithParam<TailCase>
+    {
+    };
+} // namespace
+
+TEST_P (CorruptTail, NeverReadsOutsideTheChunkAndKeepsProcessing)
+{
+    const SavedState saved;
+    ASSERT_TRUE (saved.isValid);
+
+    auto target = createInstance();
+    ASSERT_NE (target, nullptr);
+
+    // A damaged chunk must not stall the host's project load either.
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    loadComponentState (*target, GetParam().build (saved.parts));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - startMs, 2000.0);
+    EXPECT_TRUE (processesFiniteAudio (*target));
+
+    if (GetParam().expect == Expect::noPluginState)
+        return;
+
+    expectSameParameters (*saved.source, *target);
+
+    if (GetParam().expect == Expect::fullRestore)
+        EXPECT_TRUE (isBypassed (*target));
+}
+
+INSTANTIATE_TEST_SUITE_P (Tails, CorruptTail, ::testing::ValuesIn (tailCases),
+    [] (const auto& info)
+    { return std::string (info.param.name); });
+
+TEST (CorruptState, RandomlyMutatedChunksNeverCrashAndProcessingGoesOn)
+{
+    const SavedState saved;
+    ASSERT_TRUE (saved.isValid);
+
+    auto target = createInstance();
+    ASSERT_NE (target, nullptr);
+
+    std::mt19937 random (20261212u);
+    const auto& original = saved.componentState;
+    constexpr size_t tailRegion = identifierSize + 2 * sizeFieldBytes + 32;
+
+    for (int iteration = 0; iteration < 600; ++iteration)
+    {
+        SCOPED_TRACE ("iteration " + std::to_string (iteration));
+        juce::MemoryBlock chunk (original);
+        auto* bytes = static_cast<juce::uint8*> (chunk.getData());
+        const auto size = chunk.getSize();
+        auto anyIndex = [&]
+        { return std::uniform_int_distribution<size_t> (0, size - 1) (random); };
+        auto tailIndex = [&]
+        { return size - 1 - std::uniform_int_distribution<size_t> (0, tailRegion - 1) (random); };
+        auto anyByte = [&]
+        { return (juce::uint8) std::uniform_int_distribution<int> (0, 255) (random); };
+
+        switch (iteration % 6)
+        {
+            case 0: // a few bytes anywhere
+                for (int n = 1 + (int) (random() % 4); --n >= 0;)
+                    bytes[anyIndex()] = anyByte();
+                break;
+
+            case 1: // a few bytes in the tail and the private data before it
+                for (int n = 1 + (int) (random() % 4); --n >= 0;)
+                    bytes[tailIndex()] = anyByte();
+                break;
+
+            case 2: // a random size field
+            {
+                juce::uint64 value = ((juce::uint64) random() << 32) | random();
+                value >>= random() % 64;
+                std::memcpy (bytes + size - identifierSize - sizeFieldBytes, &value, sizeFieldBytes);
+                break;
+            }
+
+            case 3: // one bit of the size field
+                bytes[size - identifierSize - sizeFieldBytes + random() % sizeFieldBytes] ^= (juce::uint8) (1u << (random() % 8));
+                break;
+
+            case 4: // cut short, the identifier kept
+            {
+                const auto cut = 1 + anyIndex();
+                juce::MemoryBlock shorter (bytes, size > cut + identifierSize ? size - cut - identifierSize : 0);
+                shorter.append (identifier, identifierSize);
+                chunk = shorter;
+                break;
+            }
+
+            default: // random bytes inserted before the tail
+            {
+                juce::MemoryBlock longer (bytes, size - identifierSize - sizeFieldBytes);
+                for (int n = 1 + (int) (random() % 64); --n >= 0;)
+                {
+                    const auto byte = anyByte();
+                    longer.append (&byte, 1);
+                }
+                longer.append (bytes + size - identifierSize - sizeFieldBytes, identifierSize + sizeFieldBytes);
+                chunk = longer;
+                break;
+            }
+        }
+
+        loadComponentState (*target, chunk);
+        ASSERT_TRUE (processesFiniteAudio (*target));
+    }
+
+    // The plug-in still takes an intact chunk after all that.
+    loadComponentState (*target, original);
+    expectSameParameters (*saved.source, *target);
+    EXPECT_TRUE (isBypassed (*target));
+}

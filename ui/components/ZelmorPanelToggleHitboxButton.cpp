@@ -1,0 +1,58 @@
+#include "ui/components/ZelmorPanelToggleHitboxButton.h"
+
+#include "ui/components/AnimationMath.h"
+
+ZelmorPanelToggleHitboxButton::ZelmorPanelToggleHitboxButton (const juce::String& buttonName)
+    : juce::TextButton (buttonName)
+{
+}
+
+ZelmorPanelToggleHitboxButton::~ZelmorPanelToggleHitboxButton() = default;
+
+void ZelmorPanelToggleHitboxButton::startHoverFade (float target)
+{
+    hoverFrom = hoverAmount;
+    hoverTo = juce::jlimit (0.0f, 1.0f, target);
+    hoverStartMs = clock.now();
+    hoverAnimating = true;
+}
+
+void ZelmorPanelToggleHitboxButton::tick (juce::uint32 nowMs)
+{
+    if (!hoverAnimating)
+        return;
+
+    const auto d = AnimationMath::progress (nowMs, hoverStartMs, hoverFadeMs);
+    hoverAmount = hoverFrom + (hoverTo - hoverFrom) * AnimationMath::smoothstep (d);
+
+    if (d >= 1.0f)
+    {
+        hoverAmount = hoverTo;
+        hoverAnimating = false;
+    }
+
+    repaint();
+}
+
+void ZelmorPanelToggleHitboxButton::mouseEnter (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseEnter (e);
+    startHoverFade (1.0f);
+}
+
+void ZelmorPanelToggleHitboxButton::mouseExit (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseExit (e);
+    startHoverFade (0.0f);
+}
+
+void ZelmorPanelToggleHitboxButton::mouseDown (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseDown (e);
+    startHoverFade (1.0f);
+}
+
+void ZelmorPanelToggleHitboxButton::mouseUp (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseUp (e);
+}
