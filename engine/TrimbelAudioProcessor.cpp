@@ -49,7 +49,10 @@ TrimbelAudioProcessor::~TrimbelAudioProcessor()
 
 const juce::String TrimbelAudioProcessor::getName() const { return pluginName; }
 
-void TrimbelAudioProcessor::prepareToPlay (double, int) {}
+void TrimbelAudioProcessor::prepareToPlay (double, int)
+{
+    initialiseEmptySlots();
+}
 
 void TrimbelAudioProcessor::releaseResources()
 {
@@ -77,22 +80,6 @@ void TrimbelAudioProcessor::setCurrentProgram (int) {}
 const juce::String TrimbelAudioProcessor::getProgramName (int) { return {}; }
 void TrimbelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 bool TrimbelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto& output = layouts.getMainOutputChannelSet();
@@ -100,8 +87,6 @@ bool TrimbelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
     return (channels == 1 || channels == 2) && layouts.getMainInputChannelSet() == output;
 }
-
-void TrimbelAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 void TrimbelAudioProcessor::postStateChange()
 {
@@ -125,11 +110,10 @@ void TrimbelAudioProcessor::onPresetLoaded (const juce::String& key)
     postStateChange();
 }
 
-void TrimbelAudioProcessor::setSlotPresetName (int, const juce::String&) {}
-
-void TrimbelAudioProcessor::captureSlotBaseline (int) {}
-
-void TrimbelAudioProcessor::timerCallback() {}
+void TrimbelAudioProcessor::timerCallback()
+{
+    handlePendingDirtyCheck();
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
