@@ -10,7 +10,8 @@ packages=(
     xvfb                         # display for editor tests under Wine
     dpkg-dev                     # apt-get source unpacks the libpng/libjpeg-turbo sources
     googletest                   # GoogleTest sources, cross-built for the Windows tests
-    cmake ninja-build make autoconf automake libtool nasm
+    cmake ninja-build
+    nasm                         # libjpeg-turbo's SIMD code
     patch                        # the build patches copies of some JUCE files
     ccache
     juce-modules-source          # module sources, CMake config and the Linux juceaide
