@@ -4,6 +4,7 @@
 #include "PresetFileReader.h"
 #include "PresetListing.h"
 #include "PresetNames.h"
+#include "SlotTreeHelpers.h"
 
 namespace
 {
@@ -161,11 +162,15 @@ void PresetManager::loadPresetFile (const juce::File& file)
     tree.removeProperty ("isStateA", nullptr);
     tree.removeProperty ("presetName", nullptr);
 
+    // A value that is no number ("nan", "inf") would reach the host and the signal chain as one;
+    // dropped, the parameter takes its default as if the file did not hold it.
+    removeNonFiniteParamValues (tree);
+
     {
         const RestoreFlagsRaiser raiser (restoreFlag, ignoreFlag);
 
-        // Applied exactly as stored: "bypassOn" included, and without the filter-value migration
-        // that host states get.
+        // Applied as stored: "bypassOn" included, and without the filter-value migration that
+        // host states get.
         apvts->replaceState (tree);
     }
 
