@@ -27,12 +27,6 @@ namespace
     {
         to.replaceAll (from.getData(), from.getSize());
     }
-
-    juce::String presetKeyOrDefault (const juce::String& name)
-    {
-        const auto trimmed = name.trim();
-        return trimmed.isEmpty() ? juce::String (StateIds::defaultPresetKey) : trimmed;
-    }
 } // namespace
 
 int TrimbelAudioProcessor::activeSlot() const noexcept
@@ -239,7 +233,7 @@ bool TrimbelAudioProcessor::copySlot (int from, int to)
     if (!setSlotState (to, blob))
         return false;
 
-    setSlotInfo (to, presetKeyOrDefault (names[from]), dirty, hasBaseline, baseline);
+    setSlotInfo (to, StateIds::presetKeyOrDefault (names[from]), dirty, hasBaseline, baseline);
     return true;
 }
 
@@ -295,15 +289,15 @@ bool TrimbelAudioProcessor::getSlotStateTree (int slot, juce::ValueTree& out)
 
 void TrimbelAudioProcessor::setSlotPresetName (int slot, const juce::String& name)
 {
-    const auto key = presetKeyOrDefault (name);
+    const auto key = StateIds::presetKeyOrDefault (name);
     const juce::SpinLock::ScopedLockType lock (slotNameLock);
     slotPresetNames[clampSlot (slot)] = key;
 }
 
 void TrimbelAudioProcessor::setSlotPresetNames (const juce::String& a, const juce::String& b)
 {
-    const auto keyA = presetKeyOrDefault (a);
-    const auto keyB = presetKeyOrDefault (b);
+    const auto keyA = StateIds::presetKeyOrDefault (a);
+    const auto keyB = StateIds::presetKeyOrDefault (b);
     const juce::SpinLock::ScopedLockType lock (slotNameLock);
     slotPresetNames[0] = keyA;
     slotPresetNames[1] = keyB;

@@ -2,6 +2,7 @@
 
 #include "BinaryXml.h"
 #include "SlotBlob.h"
+#include "SlotTreeHelpers.h"
 
 namespace
 {
@@ -12,12 +13,6 @@ namespace
     const char* const baselineAttributes[2] { "slotBaselineA01", "slotBaselineB01" };
     constexpr const char* shortcutsAttribute = "uiShortcutsEnabled";
     constexpr const char* versionAttribute = "pluginVersion";
-
-    juce::String presetKeyOrDefault (const juce::String& text)
-    {
-        const auto trimmed = text.trim();
-        return trimmed.isEmpty() ? juce::String (StateIds::defaultPresetKey) : trimmed;
-    }
 
     juce::String textOfFirstChild (const juce::XmlElement& root, const char* tag)
     {
@@ -86,7 +81,7 @@ std::optional<HostStateChunk> HostStateChunk::fromBinary (const void* data, int 
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        chunk.presetNames[slot] = presetKeyOrDefault (xml->getStringAttribute (presetAttributes[slot]));
+        chunk.presetNames[slot] = StateIds::presetKeyOrDefault (xml->getStringAttribute (presetAttributes[slot]));
         chunk.hasBaseline[slot] = xml->getIntAttribute (hasBaselineAttributes[slot], 0) != 0;
         chunk.dirty[slot] = chunk.hasBaseline[slot] && xml->getIntAttribute (dirtyAttributes[slot], 0) != 0;
         chunk.baselines[slot] = parseBaselineText (xml->getStringAttribute (baselineAttributes[slot]));
@@ -124,7 +119,6 @@ void normaliseSlotBlob (juce::MemoryBlock& blob)
     if (!tree.isValid())
         return;
 
-    tree.removeProperty (StateIds::isStateA, nullptr);
-    tree.removeProperty (StateIds::presetName, nullptr);
+    removeInstanceProperties (tree);
     blob = SlotBlob::fromTree (tree);
 }

@@ -58,10 +58,15 @@ void migrateFilterOffSentinels (juce::ValueTree& tree)
     tree.setProperty (StateIds::filterOffSentinelsVersion, 1, nullptr);
 }
 
-void removeNonSlotState (juce::ValueTree& tree)
+void removeInstanceProperties (juce::ValueTree& tree)
 {
     tree.removeProperty (StateIds::isStateA, nullptr);
     tree.removeProperty (StateIds::presetName, nullptr);
+}
+
+void removeNonSlotState (juce::ValueTree& tree)
+{
+    removeInstanceProperties (tree);
     removeParamChild (tree, ParameterIds::bypassOn);
 }
 

@@ -8,7 +8,11 @@
     OFF values (0 and 20001) and marks it; a marked tree is left alone. */
 void migrateFilterOffSentinels (juce::ValueTree& tree);
 
-/** Removes what belongs to the instance rather than to a slot: "isStateA", "presetName" and the
+/** Removes the properties "isStateA" and "presetName", which belong to the instance and never to
+    a stored parameter state. */
+void removeInstanceProperties (juce::ValueTree& tree);
+
+/** Removes what belongs to the instance rather than to a slot: the instance properties and the
     "bypassOn" PARAM. */
 void removeNonSlotState (juce::ValueTree& tree);
 

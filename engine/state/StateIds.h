@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 /** Names stored in host projects, slot blobs and the state clipboard: never rename one. */
 namespace StateIds
 {
@@ -17,4 +19,11 @@ namespace StateIds
 
     /** The preset key a slot falls back to when it has none. */
     inline constexpr const char* defaultPresetKey = "Factory/Default";
+
+    /** A slot's preset key from any text: trimmed, and the default key when nothing is left. */
+    inline juce::String presetKeyOrDefault (const juce::String& name)
+    {
+        const auto trimmed = name.trim();
+        return trimmed.isEmpty() ? juce::String (defaultPresetKey) : trimmed;
+    }
 } // namespace StateIds
