@@ -62,12 +62,7 @@ const juce::String TrimbelAudioProcessor::getName() const { return pluginName; }
 void TrimbelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     preparedBlockSize = SignalChain::workingBlockSize (samplesPerBlock);
-
-    if (!slotsInitialised)
-    {
-        initialiseEmptySlots();
-        slotsInitialised = true;
-    }
+    initialiseEmptySlots();
 
     inputPeak = 0.0f;
     outputPeak = 0.0f;
@@ -78,10 +73,6 @@ void TrimbelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     signalChain.prepare (sampleRate, preparedBlockSize, readChainSettings (rawParameters));
     meterReleaseBlockSize = -1;
-}
-
-void TrimbelAudioProcessor::initialiseEmptySlots()
-{
 }
 
 void TrimbelAudioProcessor::releaseResources()
@@ -207,22 +198,6 @@ void TrimbelAudioProcessor::setCurrentProgram (int) {}
 const juce::String TrimbelAudioProcessor::getProgramName (int) { return {}; }
 void TrimbelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 bool TrimbelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto& output = layouts.getMainOutputChannelSet();
@@ -230,8 +205,6 @@ bool TrimbelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
     return (channels == 1 || channels == 2) && layouts.getMainInputChannelSet() == output;
 }
-
-void TrimbelAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 void TrimbelAudioProcessor::postStateChange()
 {
@@ -255,12 +228,9 @@ void TrimbelAudioProcessor::onPresetLoaded (const juce::String& key)
     postStateChange();
 }
 
-void TrimbelAudioProcessor::setSlotPresetName (int, const juce::String&) {}
-
-void TrimbelAudioProcessor::captureSlotBaseline (int) {}
-
 void TrimbelAudioProcessor::timerCallback()
 {
+    handlePendingDirtyCheck();
     decayMeters (nowSeconds());
 }
 

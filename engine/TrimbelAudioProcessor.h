@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 /** The plug-in's processor: identity, buses, parameters, signal chain, A/B slots and presets. */
 class TrimbelAudioProcessor : public juce::AudioProcessor,
@@ -51,11 +52,64 @@ public:
     /** Queues one change message for the editor; callable from any thread. */
     void postStateChange();
 
-    /** Names a slot (0 is A, 1 is B) after the preset it holds. */
-    void setSlotPresetName (int slot, const juce::String& name);
+    // ---- A/B slots (TrimbelAudioProcessorSlots.cpp). Slot 0 is A, 1 is B; indices are clamped.
 
-    /** Takes the slot's current values as the baseline that its dirty flag compares against. */
+    /** Makes slot A (or B) active; when it has no state, the active slot stays and a change is posted. */
+    void switchToStateA();
+    void switchToStateB();
+
+    /** Copies state, name, flags and baseline of one slot onto the other; true when nothing failed. */
+    bool copySlot (int from, int to);
+
+    /** Gives the slot every parameter's default (the live bypass stays), "Factory/Default" and a
+        clean baseline of the defaults. */
+    bool resetSlotToDefaults (int slot);
+
+    /** The slot's blob; for the active slot the live parameters, including changes not yet
+        written into the tree. False when there is no valid state. */
+    bool getSlotState (int slot, juce::MemoryBlock& out);
+
+    /** Stores a blob for the slot and applies it when the slot is active; name, flags and
+        baseline stay. False for an invalid blob. */
+    bool setSlotState (int slot, const juce::MemoryBlock& blob);
+
+    /** Sets the slot's preset key, dirty flag and baseline (clamped; missing values read 0). */
+    void setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool hasBaseline,
+        const std::vector<float>& baseline);
+
+    /** The slot's state as a tree without the instance-wide parts; invalid and false on failure. */
+    bool getSlotStateTree (int slot, juce::ValueTree& out);
+
+    void setSlotPresetName (int slot, const juce::String& name);
+    void setSlotPresetNames (const juce::String& a, const juce::String& b);
+    void getSlotPresetNames (juce::String& a, juce::String& b);
+
+    /** True for a blob of 1 to 1,048,576 bytes that parses into a tree of the live tree's type. */
+    bool isValidStateBlob (const juce::MemoryBlock& blob) const;
+
+    /** The live parameters as a slot blob; empty if they cannot be serialised. */
+    void captureCurrentState (juce::MemoryBlock& out);
+
+    /** Sets the live parameters from a slot blob, keeping the live bypass; posts a change whether
+        or not the blob was valid. */
+    bool applyStateBlob (const juce::MemoryBlock& blob);
+
+    /** Once per instance, on the first prepareToPlay: gives every empty slot the live state. */
+    void initialiseEmptySlots();
+
+    // ---- Baselines and dirty tracking
+
+    /** Takes the tracked parameters' current values as the slot's baseline; the slot is clean. */
     void captureSlotBaseline (int slot);
+
+    /** Recomputes the slot's dirty flag against its baseline; posts when the flag flips. */
+    void updateSlotDirty (int slot);
+
+    /** The slot's baseline as stored in the host state. */
+    juce::String formatSlotBaseline (int slot) const;
+
+    /** Sets the slot's baseline values from an attribute of a host state element. */
+    void readSlotBaseline (int slot, const juce::XmlElement& state, const juce::String& attributeName);
 
     juce::AudioProcessorValueTreeState apvts;
 
@@ -84,11 +138,13 @@ private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
+    /** Runs the dirty re-check that parameterChanged deferred to the message thread. */
+    void handlePendingDirtyCheck();
+    void switchToSlot (int target);
+    int activeSlot() const noexcept;
+
     /** A preset was loaded: the active slot takes its key and a new baseline. */
     void onPresetLoaded (const juce::String& key);
-
-    /** Fills the empty A/B slots with the live state; prepareToPlay calls it once. */
-    void initialiseEmptySlots();
 
     bool hostIsRolling() const;
     void feedMeters (const BlockPeaks& peaks, int numSamples) noexcept;
@@ -105,6 +161,10 @@ private:
     std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters {};
 
     std::atomic<juce::uint32> dirtySuppressUntilMs { 0 };
+
+    // Set by parameterChanged, which may run on the audio thread and so only raises this flag;
+    // the timer does the comparison and the notification on the message thread.
+    std::atomic<bool> dirtyCheckPending { false };
 
     // Raised while a slot, host state or preset is being applied: processBlock passes audio
     // through and the dirty tracking ignores the parameter updates that the apply causes.

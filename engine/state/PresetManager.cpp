@@ -4,6 +4,7 @@
 #include "PresetFileReader.h"
 #include "PresetListing.h"
 #include "PresetNames.h"
+#include "SlotTreeHelpers.h"
 
 namespace
 {
@@ -158,14 +159,17 @@ void PresetManager::loadPresetFile (const juce::File& file)
     if (!tree.isValid() || tree.getType() != apvts->state.getType())
         return;
 
-    tree.removeProperty ("isStateA", nullptr);
-    tree.removeProperty ("presetName", nullptr);
+    removeInstanceProperties (tree);
+
+    // A value that is no number ("nan", "inf") would reach the host and the signal chain as one;
+    // dropped, the parameter takes its default as if the file did not hold it.
+    removeNonFiniteParamValues (tree);
 
     {
         const RestoreFlagsRaiser raiser (restoreFlag, ignoreFlag);
 
-        // Applied exactly as stored: "bypassOn" included, and without the filter-value migration
-        // that host states get.
+        // Applied as stored: "bypassOn" included, and without the filter-value migration that
+        // host states get.
         apvts->replaceState (tree);
     }
 
@@ -270,8 +274,7 @@ PresetSaveResult PresetManager::savePresetFile (const juce::File& target) const
         return checked;
 
     auto state = apvts->copyState();
-    state.removeProperty ("isStateA", nullptr);
-    state.removeProperty ("presetName", nullptr);
+    removeInstanceProperties (state);
 
     const auto xml = state.createXml();
 
@@ -320,6 +323,8 @@ juce::String PresetManager::keyForFile (const juce::File& file) const
 {
     auto key = file.getRelativePathFrom (presetsRoot).replaceCharacter ('\\', '/');
 
+    // Only a final ".zel" is cut: cutting at an earlier one (in "a.zel.ZEL" or "x.zel/Kick.ZEL")
+    // would give a key that resolves to another file or to none.
     if (key.endsWith (presetExtension))
         key = key.dropLastCharacters (4);
 

@@ -1,173 +1,120 @@
 #include "NoAllocScope.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace
 {
-    thread_local int activeScopes = 0;
-    thread_local int counted = 0;
-
-    void note() noexcept
+    struct Tally
     {
-        if (activeScopes > 0)
-            ++counted;
+        int scopes = 0;
+        int calls = 0;
+        int allocations = 0;
+        std::size_t largest = 0;
+    };
+
+    thread_local Tally tally;
+
+    void noteAllocation (std::size_t size) noexcept
+    {
+        if (tally.scopes > 0)
+        {
+            ++tally.calls;
+            ++tally.allocations;
+            tally.largest = std::max (tally.largest, size);
+        }
     }
 
-    void* allocate (std::size_t size)
+    void noteRelease (void* p) noexcept
     {
-        note();
-        if (auto* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-        throw std::bad_alloc();
+        if (p != nullptr && tally.scopes > 0)
+            ++tally.calls;
     }
 
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
+    void* allocate (std::size_t size) noexcept
     {
-        note();
-        const auto align = static_cast<std::size_t> (alignment);
-        const auto rounded = (size + align - 1) / align * align;
-        if (auto* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
-            return p;
-        throw std::bad_alloc();
+        noteAllocation (size);
+        return std::malloc (size == 0 ? 1 : size);
+    }
+
+    // Aligned blocks come from malloc too, over-allocated, with the start of the malloc block
+    // stored just before the aligned address; this works with every C runtime, Windows' included.
+    void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
+    {
+        noteAllocation (size);
+        const auto align = std::max ((std::size_t) alignment, sizeof (void*));
+        auto* raw = static_cast<char*> (std::malloc (size + align + sizeof (void*)));
+        if (raw == nullptr)
+            return nullptr;
+
+        const auto address = ((std::uintptr_t) (raw + sizeof (void*)) + align - 1) & ~(std::uintptr_t) (align - 1);
+        auto* aligned = reinterpret_cast<void**> (address);
+        aligned[-1] = raw;
+        return aligned;
     }
 
     void release (void* p) noexcept
     {
-        if (p != nullptr)
-            note();
+        noteRelease (p);
         std::free (p);
+    }
+
+    void releaseAligned (void* p) noexcept
+    {
+        noteRelease (p);
+        if (p != nullptr)
+            std::free (static_cast<void**> (p)[-1]);
+    }
+
+    void* allocateOrThrow (std::size_t size)
+    {
+        if (auto* p = allocate (size))
+            return p;
+        throw std::bad_alloc();
+    }
+
+    void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
+    {
+        if (auto* p = allocateAligned (size, alignment))
+            return p;
+        throw std::bad_alloc();
     }
 } // namespace
 
-NoAllocScope::NoAllocScope() noexcept
-{
-    ++activeScopes;
-}
-NoAllocScope::~NoAllocScope()
-{
-    --activeScopes;
-}
-int NoAllocScope::violations() noexcept
-{
-    return counted;
-}
+NoAllocScope::NoAllocScope() noexcept { ++tally.scopes; }
+NoAllocScope::~NoAllocScope() { --tally.scopes; }
+int NoAllocScope::violations() noexcept { return tally.calls; }
+int NoAllocScope::allocations() noexcept { return tally.allocations; }
+std::size_t NoAllocScope::largestAllocation() noexcept { return tally.largest; }
+
 void NoAllocScope::resetViolations() noexcept
 {
-    counted = 0;
+    tally.calls = 0;
+    tally.allocations = 0;
+    tally.largest = 0;
 }
 
 // Every replaceable global allocation and deallocation function.
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, std::align_val_t alignment)
-{
-    return allocateAligned (size, alignment);
-}
-void* operator new[] (std::size_t size, std::align_val_t alignment)
-{
-    return allocateAligned (size, alignment);
-}
+void* operator new (std::size_t size) { return allocateOrThrow (size); }
+void* operator new[] (std::size_t size) { return allocateOrThrow (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAlignedOrThrow (size, alignment); }
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAlignedOrThrow (size, alignment); }
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
 
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-
-void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocateAligned (size, alignment);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-
-void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocateAligned (size, alignment);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-
-void operator delete (void* p) noexcept
-{
-    release (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    release (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    release (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    release (p);
-}
-void operator delete (void* p, std::align_val_t) noexcept
-{
-    release (p);
-}
-void operator delete[] (void* p, std::align_val_t) noexcept
-{
-    release (p);
-}
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept
-{
-    release (p);
-}
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
-{
-    release (p);
-}
-void operator delete (void* p, const std::nothrow_t&) noexcept
-{
-    release (p);
-}
-void operator delete[] (void* p, const std::nothrow_t&) noexcept
-{
-    release (p);
-}
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    release (p);
-}
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    release (p);
-}
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (p); }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
 /** Counts calls to the global allocation functions made on this thread while a scope is alive.
-    The test binary replaces every form of global operator new and delete; outside a scope they
-    behave as usual.
+    The test binary replaces every form of global operator new and delete here (the only place
+    that does); outside a scope they behave as usual.
 
         { NoAllocScope guard; processor.processBlock (buffer, midi); }
         EXPECT_EQ (NoAllocScope::violations(), 0);
@@ -18,5 +20,10 @@ public:
 
     /** Allocations and deallocations counted on this thread since the last reset. */
     static int violations() noexcept;
+
+    /** Of those, the allocations alone, and the largest size asked for. */
+    static int allocations() noexcept;
+    static std::size_t largestAllocation() noexcept;
+
     static void resetViolations() noexcept;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/state/FactoryPresets.h"
 
+#include <cmath>
+
 using namespace PresetTestSupport;
 
 namespace
@@ -231,6 +233,25 @@ TEST_F (PresetLibrary, AUserFileWithBypassOnSwitchesTheBypassOn)
 
     manager->loadPresetFile (manager->resolvePresetFile ("User/Bypassed"));
     EXPECT_EQ (host.apvts.getRawParameterValue ("bypassOn")->load(), 1.0f);
+}
+
+TEST_F (PresetLibrary, ValuesThatAreNoNumberGiveTheDefaultInsteadOfReachingTheHost)
+{
+    auto manager = makeManager();
+    writeFile ("User/Odd.zel", FactoryPresets::factoryPresetXml ("Whisper Smasher.zel")
+                                   .replace ("\"inputGain\" value=\"6.0\"", "\"inputGain\" value=\"nan\"")
+                                   .replace ("\"globalMix\" value=\"85.0\"", "\"globalMix\" value=\"-inf\""));
+
+    setNormalised (host.apvts, "inputGain", 0.9f);
+    manager->loadPresetFile (manager->resolvePresetFile ("User/Odd"));
+
+    EXPECT_EQ (loadedKeys, juce::StringArray { "User/Odd" });
+    EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("inputGain")->load(), 0.0f);
+    EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("globalMix")->load(), 100.0f);
+    EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("divuPedalDivu")->load(), 82.0f);
+
+    for (auto* parameter : host.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue()));
 }
 
 TEST_F (PresetLibrary, Utf16FilesWithAByteOrderMarkLoad)

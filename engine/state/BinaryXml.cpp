@@ -1,0 +1,73 @@
+#include "BinaryXml.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace BinaryXml
+{
+    namespace
+    {
+        constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+        constexpr size_t headerBytes = 8;
+
+        // "<!" opens a DOCTYPE, whose entities the parser expands recursively and without limit,
+        // or a comment or CDATA section; none of them is ever written into our documents.
+        bool isSafeToParse (const juce::String& text)
+        {
+            int elementTags = 0;
+
+            for (auto p = text.getCharPointer(); !p.isEmpty();)
+            {
+                if (p.getAndAdvance() != '<')
+                    continue;
+
+                const auto next = *p;
+
+                if (next == '!')
+                    return false;
+
+                if (next != '/' && ++elementTags > maxElementTags)
+                    return false;
+            }
+
+            return true;
+        }
+    } // namespace
+
+    std::unique_ptr<juce::XmlElement> read (const void* data, size_t sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= headerBytes || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+            return {};
+
+        const auto* bytes = static_cast<const char*> (data);
+
+        if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+            return {};
+
+        // The framework reads the length as a signed number and needs it positive.
+        const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+        if (declaredLength <= 0)
+            return {};
+
+        const auto textBytes = std::min (sizeInBytes - headerBytes, (size_t) declaredLength);
+
+        // The framework's string walking trusts UTF-8 lead bytes and steps over a terminator that
+        // a malformed sequence hides, so text that is not UTF-8 never becomes a String.
+        if (!juce::CharPointer_UTF8::isValidString (bytes + headerBytes, (int) textBytes))
+            return {};
+
+        const auto text = juce::String::fromUTF8 (bytes + headerBytes, (int) textBytes);
+
+        if (!isSafeToParse (text))
+            return {};
+
+        return juce::parseXML (text);
+    }
+
+    juce::MemoryBlock write (const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock out;
+        juce::AudioProcessor::copyXmlToBinary (xml, out);
+        return out;
+    }
+} // namespace BinaryXml

@@ -1,0 +1,124 @@
+#include "HostStateChunk.h"
+
+#include "BinaryXml.h"
+#include "SlotBlob.h"
+#include "SlotTreeHelpers.h"
+
+namespace
+{
+    const char* const slotTextTags[2] { "STATE_A", "STATE_B" };
+    const char* const presetAttributes[2] { "slotPresetA", "slotPresetB" };
+    const char* const dirtyAttributes[2] { "slotDirtyA", "slotDirtyB" };
+    const char* const hasBaselineAttributes[2] { "slotHasBaselineA", "slotHasBaselineB" };
+    const char* const baselineAttributes[2] { "slotBaselineA01", "slotBaselineB01" };
+    constexpr const char* shortcutsAttribute = "uiShortcutsEnabled";
+    constexpr const char* versionAttribute = "pluginVersion";
+
+    juce::String textOfFirstChild (const juce::XmlElement& root, const char* tag)
+    {
+        auto* child = root.getChildByName (tag);
+        return child != nullptr ? child->getAllSubText() : juce::String();
+    }
+
+    // Base64 sizes above a million have at most 7 digits; anything else is refused before the
+    // framework's decoder allocates the announced size.
+    bool hasAcceptableSizePrefix (const juce::String& text)
+    {
+        const auto dot = text.indexOfChar ('.');
+
+        if (dot <= 0 || dot > 7)
+            return false;
+
+        const auto prefix = text.substring (0, dot);
+
+        if (!prefix.containsOnly ("0123456789"))
+            return false;
+
+        const auto size = prefix.getIntValue();
+        return size >= 1 && (size_t) size <= SlotBlob::maxBytes;
+    }
+} // namespace
+
+juce::MemoryBlock HostStateChunk::toBinary() const
+{
+    juce::XmlElement root (StateIds::hostStateTag);
+    root.setAttribute (StateIds::isStateA, isStateA ? 1 : 0);
+    root.setAttribute (shortcutsAttribute, uiShortcutsEnabled ? 1 : 0);
+
+    for (int slot = 0; slot < 2; ++slot)
+        root.setAttribute (presetAttributes[slot], presetNames[slot]);
+
+    for (int slot = 0; slot < 2; ++slot)
+        root.setAttribute (dirtyAttributes[slot], dirty[slot] ? 1 : 0);
+
+    for (int slot = 0; slot < 2; ++slot)
+        root.setAttribute (hasBaselineAttributes[slot], hasBaseline[slot] ? 1 : 0);
+
+    for (int slot = 0; slot < 2; ++slot)
+        root.setAttribute (baselineAttributes[slot], formatBaselineText (baselines[slot]));
+
+    for (int slot = 0; slot < 2; ++slot)
+        root.createNewChildElement (slotTextTags[slot])->addTextElement (blobs[slot].toBase64Encoding());
+
+    root.setAttribute (versionAttribute, pluginVersion);
+
+    return BinaryXml::write (root);
+}
+
+std::optional<HostStateChunk> HostStateChunk::fromBinary (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 1 || (size_t) sizeInBytes > maxChunkBytes)
+        return {};
+
+    const auto xml = BinaryXml::read (data, (size_t) sizeInBytes);
+
+    if (xml == nullptr || !xml->hasTagName (StateIds::hostStateTag))
+        return {};
+
+    HostStateChunk chunk;
+    chunk.isStateA = xml->getBoolAttribute (StateIds::isStateA, true);
+    chunk.uiShortcutsEnabled = xml->getIntAttribute (shortcutsAttribute, 1) != 0;
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        chunk.presetNames[slot] = StateIds::presetKeyOrDefault (xml->getStringAttribute (presetAttributes[slot]));
+        chunk.hasBaseline[slot] = xml->getIntAttribute (hasBaselineAttributes[slot], 0) != 0;
+        chunk.dirty[slot] = chunk.hasBaseline[slot] && xml->getIntAttribute (dirtyAttributes[slot], 0) != 0;
+        chunk.baselines[slot] = parseBaselineText (xml->getStringAttribute (baselineAttributes[slot]));
+
+        decodeSlotBlob (chunk.blobs[slot], textOfFirstChild (*xml, slotTextTags[slot]));
+        normaliseSlotBlob (chunk.blobs[slot]);
+    }
+
+    return chunk;
+}
+
+void decodeSlotBlob (juce::MemoryBlock& out, const juce::String& text)
+{
+    out.reset();
+
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty() || trimmed.length() > HostStateChunk::maxSlotTextChars
+        || !hasAcceptableSizePrefix (trimmed))
+        return;
+
+    juce::MemoryBlock decoded;
+
+    if (decoded.fromBase64Encoding (trimmed) && !decoded.isEmpty() && decoded.getSize() <= SlotBlob::maxBytes)
+        out = std::move (decoded);
+}
+
+void normaliseSlotBlob (juce::MemoryBlock& blob)
+{
+    if (blob.isEmpty())
+        return;
+
+    auto tree = SlotBlob::toTreeOfAnyType (blob);
+
+    if (!tree.isValid())
+        return;
+
+    removeInstanceProperties (tree);
+    blob = SlotBlob::fromTree (tree);
+}

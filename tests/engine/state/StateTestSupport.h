@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/TrimbelAudioProcessor.h"
+
+#include <functional>
+
+namespace StateTest
+{
+    /** Sets a parameter to a value in its own units, as a host or the editor would. */
+    inline void setValue (TrimbelAudioProcessor& processor, const char* id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    /** A parameter's current value in its own units. */
+    inline float valueOf (TrimbelAudioProcessor& processor, const char* id)
+    {
+        return processor.apvts.getRawParameterValue (id)->load();
+    }
+
+    /** A normalised baseline value for a value in a parameter's own units, not snapped to its step. */
+    inline float baselineFor (TrimbelAudioProcessor& processor, const char* id, float value)
+    {
+        return processor.apvts.getParameter (id)->getNormalisableRange().convertTo0to1 (value);
+    }
+
+    /** Runs the message loop until `done` holds or `maxMs` have passed; the processor's timer
+        and change messages are delivered meanwhile. */
+    inline bool pumpUntil (const std::function<bool()>& done, int maxMs = 2000)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+
+        while (!done())
+        {
+            if (juce::Time::getMillisecondCounter() - start > (juce::uint32) maxMs)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        return true;
+    }
+
+    /** Runs the message loop for a while: long enough for several processor timer ticks. */
+    inline void pumpFor (int ms)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    /** Counts the change messages that the processor sends to its listeners. */
+    class ChangeCounter : public juce::ChangeListener
+    {
+    public:
+        explicit ChangeCounter (TrimbelAudioProcessor& p)
+            : processor (p)
+        {
+            processor.addChangeListener (this);
+        }
+        ~ChangeCounter() override { processor.removeChangeListener (this); }
+
+        /** Delivers what is queued now and returns the messages received since the last call. */
+        int take()
+        {
+            processor.handleUpdateNowIfNeeded();
+            processor.dispatchPendingMessages();
+            return std::exchange (received, 0);
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++received; }
+
+    private:
+        TrimbelAudioProcessor& processor;
+        int received = 0;
+    };
+
+    /** Everything a host state save records, plus the live bypass: equal snapshots mean that
+        nothing observable changed. */
+    inline juce::MemoryBlock snapshot (TrimbelAudioProcessor& processor)
+    {
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        const auto bypass = valueOf (processor, "bypassOn");
+        chunk.append (&bypass, sizeof (bypass));
+        return chunk;
+    }
+} // namespace StateTest
