@@ -411,12 +411,12 @@ BlockPeaks SignalChain::process (const ChainSettings& settings, std::span<float>
     }
 
     if (wetFailed)
-        resetWetPath();
+        reset();
 
     return peaks;
 }
 
-void SignalChain::resetWetPath() noexcept
+void SignalChain::reset() noexcept
 {
     preHighPass.reset();
     preLowPass.reset();

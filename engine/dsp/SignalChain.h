@@ -37,6 +37,10 @@ public:
         wet signal fails the state is reset and the dry input is passed on. */
     BlockPeaks process (const ChainSettings& settings, std::span<float> left, std::span<float> right) noexcept;
 
+    /** Clears the signal state (filter memories, delay line, compressor and limiter gains); the
+        ramps keep their values. */
+    void reset() noexcept;
+
     /** Passes a block through unchanged but for non-finite samples, which become 0, and returns
         its peaks (the input peak after the given input gain). Touches no state. */
     static BlockPeaks passThrough (float inputGainDb, std::span<float> left, std::span<float> right) noexcept;
@@ -55,7 +59,6 @@ private:
     void processSubBlock (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
         int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
     void handOverChannelMode (int dualMono) noexcept;
-    void resetWetPath() noexcept;
     const SvfCoefficients& hpfCoefficients() noexcept;
     const SvfCoefficients& lpfCoefficients() noexcept;
     float hpfCutoffFor (float hpfHz) const noexcept;
