@@ -145,3 +145,27 @@ TEST_F (EditorTeardown, ShortcutKeysActOnlyWhileEnabled)
     EXPECT_FALSE (listener->keyPressed (juce::KeyPress (juce::KeyPress::rightKey), editor.get())) << "arrows need Shift";
     EXPECT_FALSE (listener->keyPressed (juce::KeyPress ('x', {}, 'x'), editor.get()));
 }
+
+TEST_F (EditorTeardown, TwoInstancesShareTheCalloutLookAndFeelAndCloseIndependently)
+{
+    auto otherProcessor = std::make_unique<TrimbelAudioProcessor>();
+    std::unique_ptr<TrimbelAudioProcessorEditor> other (
+        dynamic_cast<TrimbelAudioProcessorEditor*> (otherProcessor->createEditorIfNeeded()));
+    ASSERT_NE (other, nullptr);
+
+    EXPECT_EQ (other->calloutLookAndFeel.get(), editor->calloutLookAndFeel.get());
+    const auto shared = editor->calloutLookAndFeel;
+
+    destroyEditor();
+    EXPECT_EQ (other->calloutLookAndFeel.get(), shared.get()) << "closing one window keeps the other's look";
+
+    // The remaining window still works against its own processor.
+    click (other->limiterModeButton);
+    auto* limiter = otherProcessor->apvts.getParameter ("limiterButton");
+    const juce::StringArray modeTexts { "OFF", "SAFE", "AGGRO" };
+    EXPECT_EQ (other->limiterModeButton.getButtonText(), modeTexts[juce::roundToInt (limiter->convertFrom0to1 (limiter->getValue()))]);
+
+    otherProcessor->editorBeingDeleted (other.get());
+    other.reset();
+    otherProcessor.reset();
+}

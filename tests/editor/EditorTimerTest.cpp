@@ -191,3 +191,42 @@ TEST_F (EditorTimer, FlashesMoveTheOverlayOverTheButton)
     EXPECT_EQ (editor->buttonFlashOverlay.overlayColour, juce::Colour (0xFFB84444));
     EXPECT_EQ (editor->buttonFlashOverlay.repeatsLeft, 2);
 }
+
+TEST_F (EditorTimer, MovingAKnobMarksThePresetDisplayDirty)
+{
+    ASSERT_EQ (editor->presetDisplayButton.getButtonText(), " Default ");
+
+    auto* parameter = processor->apvts.getParameter ("divuPedalSensitivity");
+    editor->sensitivityKnob.setValue (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue() + 0.3f)),
+        juce::sendNotificationSync);
+
+    // The processor re-checks its dirty flag on its own timer; the editor polls it on its tick.
+    for (int i = 0; i < 20 && !processor->slotDirty[editor->activeSlot].load(); ++i)
+        pump (20);
+
+    editor->timerCallback();
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Default * ");
+}
+
+TEST_F (EditorTimer, OpeningWithSlotBActiveSelectsB)
+{
+    destroyEditor();
+    processor->prepareToPlay (48000.0, 512);
+    processor->setSlotPresetNames ("Factory/Default", "User/Bass");
+    processor->switchToStateB();
+    ASSERT_FALSE (processor->isStateA.load());
+    createEditor();
+
+    EXPECT_EQ (editor->activeSlot, 1);
+    EXPECT_TRUE (editor->slotBButton.selected);
+    EXPECT_FALSE (editor->slotAButton.selected);
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Bass ");
+
+    // A click on A switches back and shows slot A's preset.
+    click (editor->slotAButton);
+    EXPECT_TRUE (processor->isStateA.load());
+    EXPECT_EQ (editor->activeSlot, 0);
+    EXPECT_TRUE (editor->slotAButton.selected);
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Default ");
+    processor->releaseResources();
+}
