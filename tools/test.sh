@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the plug-in, the tests and the benchmarks, then runs every test.
+# Builds the plug-in, the tests and the benchmarks, then runs every test; then does the same for
+# the Windows x64 bundle, cross-built in build-win/ and tested under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -14,3 +15,5 @@ cmake --build "$build"
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+"$root/tools/test-windows.sh"

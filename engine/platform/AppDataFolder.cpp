@@ -1,7 +1,21 @@
 #include "AppDataFolder.h"
 
+#if JUCE_WINDOWS
+#include <shlobj.h>
+#include <windows.h>
+#endif
+
 juce::File getUserAppDataFolder()
 {
+#if JUCE_WINDOWS
+    WCHAR path[MAX_PATH + 1] = {};
+
+    // No owner window, and no creation: a folder that does not exist is a failure.
+    if (SHGetSpecialFolderPathW (nullptr, path, CSIDL_APPDATA, FALSE) && path[0] != 0)
+        return juce::File (juce::String (path));
+
+    return {};
+#else
     // Without a home folder the framework would answer "/.config": never build a library there.
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
@@ -9,4 +23,5 @@ juce::File getUserAppDataFolder()
         return {};
 
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#endif
 }

@@ -40,6 +40,14 @@ TEST (ProcessorPresets, AProcessorBuildsTheLibraryInTheUsersFolderAndStartsOnDef
     EXPECT_EQ (processor.apvts.getParameter ("hpfHz")->getCurrentValueAsText(), "OFF");
     EXPECT_EQ (processor.apvts.getParameter ("lpfHz")->getCurrentValueAsText(), "OFF");
     EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("divuPedalSensitivity")->load(), 5.0f);
+
+    // The start-up load names slot A and gives it a clean baseline.
+    juce::String nameA, nameB;
+    processor.getSlotPresetNames (nameA, nameB);
+    EXPECT_EQ (nameA, "Factory/Default");
+    EXPECT_TRUE (processor.slotHasBaseline[0].load());
+    EXPECT_FALSE (processor.slotDirty[0].load());
+    EXPECT_FALSE (processor.slotHasBaseline[1].load());
 }
 
 TEST (ProcessorPresets, LoadingAPresetPostsAChangeWithTheRestoreFlagsDown)

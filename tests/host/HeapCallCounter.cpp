@@ -192,7 +192,7 @@ bool HeapCallCounter::isAvailable()
            && dlsym (RTLD_DEFAULT, "_ZdlPv") == reinterpret_cast<void*> (static_cast<void (*) (void*) noexcept> (&::operator delete));
 }
 
-#else
+#elif !defined(_WIN32) // Windows: HeapCallCounterWindows.cpp
 
 HeapCallCounter::HeapCallCounter() noexcept = default;
 HeapCallCounter::~HeapCallCounter() = default;

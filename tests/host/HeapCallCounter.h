@@ -5,8 +5,9 @@
 
     The host test executable replaces malloc and its relatives and every global operator new and
     delete, and exports them, so a loaded plug-in's own calls bind to them and are counted too.
-    Only available on glibc without a sanitizer; elsewhere isAvailable() is false and nothing is
-    counted.
+    On Windows it rewrites the import tables of itself and of the modules it loaded instead
+    (C runtime and Win32 heap functions). Available on glibc without a sanitizer and on Windows;
+    elsewhere isAvailable() is false and nothing is counted.
 */
 class HeapCallCounter
 {

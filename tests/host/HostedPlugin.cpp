@@ -6,11 +6,25 @@ juce::File bundleUnderTest()
     return juce::File (fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (TRIMBEL_VST3_BUNDLE));
 }
 
+juce::File moduleBinary()
+{
+#if JUCE_WINDOWS
+    return bundleUnderTest().getChildFile ("Contents/x86_64-win/TRIMBEL.vst3");
+#else
+    return bundleUnderTest().getChildFile ("Contents/x86_64-linux/TRIMBEL.so");
+#endif
+}
+
 juce::OwnedArray<juce::PluginDescription> scanBundle()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
+#if JUCE_WINDOWS
+    // JUCE's Windows VST3 hosting loads the module file, not the bundle folder.
+    format.findAllTypesForFile (found, moduleBinary().getFullPathName());
+#else
     format.findAllTypesForFile (found, bundleUnderTest().getFullPathName());
+#endif
     return found;
 }
 

@@ -5,6 +5,9 @@
 /** Where the bundle under test lives: TRIMBEL_VST3 in the environment, else the one just built. */
 juce::File bundleUnderTest();
 
+/** The loadable module inside the bundle: the shared object on Linux, the DLL on Windows. */
+juce::File moduleBinary();
+
 /** Scans the bundle with JUCE's VST3 hosting, as a host's plug-in scan does. */
 juce::OwnedArray<juce::PluginDescription> scanBundle();
 

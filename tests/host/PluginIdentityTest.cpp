@@ -4,31 +4,31 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 
-#include <dlfcn.h>
-
 namespace
 {
-    juce::File moduleBinary()
-    {
-        return bundleUnderTest().getChildFile ("Contents/x86_64-linux/TRIMBEL.so");
-    }
-
-    /** Loads the module with the dynamic loader and asks its own VST3 factory, as a host does. */
+    /** Loads the module with the system's loader and asks its own VST3 factory, as a host does. */
     struct FactoryProbe
     {
         FactoryProbe()
         {
-            handle = dlopen (moduleBinary().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-            if (handle == nullptr)
+            if (!library.open (moduleBinary().getFullPathName()))
                 return;
 
-            using EntryFn = bool (*) (void*);
             using FactoryFn = Steinberg::IPluginFactory* (*) ();
-            entry = reinterpret_cast<EntryFn> (dlsym (handle, "ModuleEntry"));
-            exitFn = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit"));
-            auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory"));
+            auto getFactory = reinterpret_cast<FactoryFn> (library.getFunction ("GetPluginFactory"));
 
-            if (entry != nullptr && entry (handle) && getFactory != nullptr)
+#if JUCE_WINDOWS
+            // Windows modules export InitDll/ExitDll in place of ModuleEntry/ModuleExit.
+            auto entry = reinterpret_cast<bool (*)()> (library.getFunction ("InitDll"));
+            exitFn = reinterpret_cast<bool (*)()> (library.getFunction ("ExitDll"));
+            const bool entered = entry != nullptr && entry();
+#else
+            auto entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));
+            exitFn = reinterpret_cast<bool (*)()> (library.getFunction ("ModuleExit"));
+            const bool entered = entry != nullptr && entry (library.getNativeHandle());
+#endif
+
+            if (entered && getFactory != nullptr)
                 factory = getFactory();
         }
 
@@ -38,12 +38,11 @@ namespace
                 factory->release();
             if (exitFn != nullptr)
                 exitFn();
-            if (handle != nullptr)
-                dlclose (handle);
         }
 
-        void* handle = nullptr;
-        bool (*entry) (void*) = nullptr;
+        bool isLoaded() const { return library.getNativeHandle() != nullptr; }
+
+        juce::DynamicLibrary library;
         bool (*exitFn)() = nullptr;
         Steinberg::IPluginFactory* factory = nullptr;
     };
@@ -72,7 +71,7 @@ TEST (PluginIdentity, ScanReportsNameVendorVersionAndCategory)
 TEST (PluginIdentity, ModuleFactoryRegistersComponentAndControllerClasses)
 {
     FactoryProbe probe;
-    ASSERT_NE (probe.handle, nullptr) << dlerror();
+    ASSERT_TRUE (probe.isLoaded()) << moduleBinary().getFullPathName();
     ASSERT_NE (probe.factory, nullptr);
 
     Steinberg::PFactoryInfo factoryInfo;

@@ -1,0 +1,39 @@
+#include "engine/platform/AppDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#if JUCE_WINDOWS
+
+TEST (AppDataFolder, IsTheShellsExistingRoamingFolder)
+{
+    // Windows, and Wine, publish the same folder to programs as %APPDATA%.
+    const auto published = juce::SystemStats::getEnvironmentVariable ("APPDATA", {});
+    ASSERT_TRUE (published.isNotEmpty());
+
+    const auto folder = getUserAppDataFolder();
+    EXPECT_EQ (folder, juce::File (published));
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_TRUE (folder.getFullPathName().endsWithIgnoreCase ("\\AppData\\Roaming")) << folder.getFullPathName();
+}
+
+#else
+
+#include <cstdlib>
+
+TEST (AppDataFolder, IsConfigUnderHomeAndIsNotCreated)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("appdata-home", {});
+    ASSERT_TRUE (home.createDirectory());
+
+    const juce::String previousHome (std::getenv ("HOME"));
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const auto folder = getUserAppDataFolder();
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+
+    EXPECT_EQ (folder, home.getChildFile (".config"));
+    EXPECT_FALSE (folder.exists());
+    home.deleteRecursively();
+}
+
+#endif
