@@ -126,7 +126,6 @@ TEST_F (EditorLayout, StackingOrderKeepsPanelsTopBarFlashesAndMenusAbovePedalAnd
     check ("with panels open and bypassed");
 
     e.isShuttingDown = true;
-    e.toBehind (&e.sensitivityKnob);
     e.bypassDimOverlay.toBack();
     const int dimIndex = e.getIndexOfChildComponent (&e.bypassDimOverlay);
     e.restoreZOrder();
