@@ -1,5 +1,6 @@
 #include "TrimbelAudioProcessor.h"
 
+#include "editor/TrimbelAudioProcessorEditor.h"
 #include "params/ParameterLayout.h"
 
 namespace
@@ -69,7 +70,7 @@ bool TrimbelAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TrimbelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TrimbelAudioProcessorEditor (*this);
 }
 
 bool TrimbelAudioProcessor::hasEditor() const { return true; }
