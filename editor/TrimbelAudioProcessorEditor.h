@@ -100,6 +100,10 @@ public:
     // shortcuts have something to call; the popups themselves are not part of the window yet.
     void showStateMenu (int slot, BarButton& anchor);
     void closeStateMenu();
+
+    /** Re-posts operation to the message thread when called elsewhere (and does nothing without
+        a message manager); true when the caller must not run it now. */
+    bool repostToMessageThread (void (TrimbelAudioProcessorEditor::*operation)());
     void togglePresetMenu();
     void closePresetMenu();
     void stepPreset (int direction);

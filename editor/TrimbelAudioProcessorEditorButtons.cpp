@@ -16,6 +16,23 @@ namespace
     }
 } // namespace
 
+bool TrimbelAudioProcessorEditor::repostToMessageThread (void (TrimbelAudioProcessorEditor::*operation)())
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return true;
+
+    if (isMessageThread())
+        return false;
+
+    if (!isShuttingDown)
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TrimbelAudioProcessorEditor> (this), operation]
+            {
+                if (safe != nullptr)
+                    (safe.getComponent()->*operation)(); });
+
+    return true;
+}
+
 void TrimbelAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button == nullptr)
@@ -238,18 +255,8 @@ void TrimbelAudioProcessorEditor::stepPreset (int)
 
 void TrimbelAudioProcessorEditor::closePresetMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (repostToMessageThread (&TrimbelAudioProcessorEditor::closePresetMenu))
         return;
-
-    if (!isMessageThread())
-    {
-        if (!isShuttingDown)
-            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TrimbelAudioProcessorEditor> (this)]
-                {
-                    if (safe != nullptr)
-                        safe->closePresetMenu(); });
-        return;
-    }
 
     if (auto* box = dynamic_cast<juce::CallOutBox*> (presetMenuBox.getComponent()))
     {
@@ -272,18 +279,8 @@ void TrimbelAudioProcessorEditor::closePresetMenu()
 
 void TrimbelAudioProcessorEditor::closeStateMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (repostToMessageThread (&TrimbelAudioProcessorEditor::closeStateMenu))
         return;
-
-    if (!isMessageThread())
-    {
-        if (!isShuttingDown)
-            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TrimbelAudioProcessorEditor> (this)]
-                {
-                    if (safe != nullptr)
-                        safe->closeStateMenu(); });
-        return;
-    }
 
     if (auto* box = dynamic_cast<juce::CallOutBox*> (stateMenuBox.getComponent()))
     {
