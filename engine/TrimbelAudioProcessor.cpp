@@ -1,6 +1,7 @@
 #include "TrimbelAudioProcessor.h"
 
 #include "dsp/LevelMeter.h"
+#include "editor/TrimbelAudioProcessorEditor.h"
 #include "params/ChainSettingsReader.h"
 #include "params/ParameterLayout.h"
 #include "params/ParameterReading.h"
@@ -187,7 +188,7 @@ bool TrimbelAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TrimbelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TrimbelAudioProcessorEditor (*this);
 }
 
 bool TrimbelAudioProcessor::hasEditor() const { return true; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/StubAudioProcessor.h"
 #include "ui/components/MillisecondClock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -35,7 +36,7 @@ namespace UiTest
 
     /** A minimal processor holding one parameter; records the gestures and values the parameter
         sees, as a host would. */
-    class ParameterHarness : public juce::AudioProcessor,
+    class ParameterHarness : public StubAudioProcessor,
                              private juce::AudioProcessorParameter::Listener
     {
     public:
@@ -49,24 +50,6 @@ namespace UiTest
         int openGestures = 0;
         int maxOpenGestures = 0;
         int gestureCount = 0;
-
-        const juce::String getName() const override { return "harness"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        using juce::AudioProcessor::processBlock;
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
     private:
         void parameterValueChanged (int, float) override;

@@ -25,4 +25,14 @@ namespace AnimationMath
     {
         return c * c * (3.0f - 2.0f * c);
     }
+
+    /** The value at nowMs of a smoothstep fade from `from` to `to` that started at startMs;
+        `finished` tells whether the fade has reached its end (the value is then exactly `to`). */
+    inline float smoothstepFade (juce::uint32 nowMs, juce::uint32 startMs, int durationMs,
+        float from, float to, bool& finished) noexcept
+    {
+        const auto d = progress (nowMs, startMs, durationMs);
+        finished = d >= 1.0f;
+        return finished ? to : from + (to - from) * smoothstep (d);
+    }
 } // namespace AnimationMath

@@ -111,14 +111,9 @@ void MsDelayForPhaseControl::tick (juce::uint32 nowMs)
 {
     if (hoverAnimating)
     {
-        const auto d = AnimationMath::progress (nowMs, hoverStartMs, hoverFadeMs);
-        hoverAmount = hoverFrom + (hoverTo - hoverFrom) * AnimationMath::smoothstep (d);
-
-        if (d >= 1.0f)
-        {
-            hoverAmount = hoverTo;
-            hoverAnimating = false;
-        }
+        bool finished = false;
+        hoverAmount = AnimationMath::smoothstepFade (nowMs, hoverStartMs, hoverFadeMs, hoverFrom, hoverTo, finished);
+        hoverAnimating = !finished;
 
         repaint();
     }

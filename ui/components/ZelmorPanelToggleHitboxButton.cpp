@@ -22,14 +22,9 @@ void ZelmorPanelToggleHitboxButton::tick (juce::uint32 nowMs)
     if (!hoverAnimating)
         return;
 
-    const auto d = AnimationMath::progress (nowMs, hoverStartMs, hoverFadeMs);
-    hoverAmount = hoverFrom + (hoverTo - hoverFrom) * AnimationMath::smoothstep (d);
-
-    if (d >= 1.0f)
-    {
-        hoverAmount = hoverTo;
-        hoverAnimating = false;
-    }
+    bool finished = false;
+    hoverAmount = AnimationMath::smoothstepFade (nowMs, hoverStartMs, hoverFadeMs, hoverFrom, hoverTo, finished);
+    hoverAnimating = !finished;
 
     repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/params/ParameterLayout.h"
 #include "engine/state/PresetManager.h"
+#include "support/StubAudioProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +13,7 @@
 namespace PresetTestSupport
 {
     /** The smallest processor that owns the plug-in's real parameter tree. */
-    class TreeHost : public juce::AudioProcessor
+    class TreeHost : public StubAudioProcessor
     {
     public:
         TreeHost()
@@ -20,24 +21,6 @@ namespace PresetTestSupport
         {
             apvts.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
         }
-
-        const juce::String getName() const override { return "TreeHost"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        using AudioProcessor::processBlock;
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
         juce::AudioProcessorValueTreeState apvts;
     };

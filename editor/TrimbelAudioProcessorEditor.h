@@ -1,0 +1,233 @@
+#pragma once
+
+#include "engine/TrimbelAudioProcessor.h"
+#include "engine/params/ParameterIds.h"
+#include "ui/components/BarButton.h"
+#include "ui/components/EphemeralOverlay.h"
+#include "ui/components/IOVerticalSlider.h"
+#include "ui/components/InfoPanel.h"
+#include "ui/components/InteractiveSlider.h"
+#include "ui/components/MsDelayForPhaseControl.h"
+#include "ui/components/SimpleVUMeter.h"
+#include "ui/components/SmallKnobTextOverlay.h"
+#include "ui/components/ToggleImageButton.h"
+#include "ui/components/ZelmorPanelToggleHitboxButton.h"
+#include "ui/lookandfeel/PhatLookAndFeel.h"
+#include "ui/lookandfeel/TransparentCalloutLookAndFeel.h"
+#include "ui/lookandfeel/ZelmorHitboxLNF.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+class InfoKeyListener;
+
+/** One preset of the browser's flat list. */
+struct PresetInfo
+{
+    juce::String key;
+    juce::String name;
+    bool isFactory = false;
+};
+
+/** The plug-in's window: a fixed 512 x 528 panel over an embedded background image. It owns
+    every child, attaches the controls to the processor's parameters, mirrors the processor's
+    A/B slot state and runs a 16 ms timer that animates the children and follows the switches
+    that the host may automate. Everything runs on the message thread. */
+class TrimbelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Button::Listener,
+                                    public juce::ChangeListener,
+                                    public juce::AsyncUpdater,
+                                    public juce::Timer,
+                                    public juce::ComponentListener
+{
+public:
+    explicit TrimbelAudioProcessorEditor (TrimbelAudioProcessor& owner);
+    ~TrimbelAudioProcessorEditor() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void handleCommandMessage (int commandId) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+    void componentVisibilityChanged (juce::Component& component) override;
+    void componentBeingDeleted (juce::Component& component) override;
+
+    /** True when the parameter exists and its normalised value is strictly above 0.5. */
+    static bool isSwitchOn (const juce::RangedAudioParameter* parameter);
+
+    /** Puts the children back into the one stacking order of the window. */
+    void restoreZOrder();
+
+    /** Advances every time-based animation of the children to nowMs. */
+    void tickAnimations (juce::uint32 nowMs);
+    /** Compares the polled switches and the active slot's dirty flag with their last values and
+        refreshes only what changed. */
+    void pollParameterChanges();
+    void updateChannelModeLabel();
+    void updateFilterAndPhaseLabels();
+    void updateLimiterModeButton();
+    /** A white flash over the button, at the given peak opacity. */
+    void flashButton (juce::Button& button, float intensity);
+    /** Two red flashes over A (0) or B (1); any other value means the slot that is not active. */
+    void flashSlotButton (int slot);
+
+    void toggleInfoPanel();
+    void setAdvancedPanelVisible (bool show);
+    bool isClickOutsideInfoPanel (juce::Point<int> screenPosition) const;
+    void setGlobalMouseCloserActive (bool active);
+    void updateShortcutsButton();
+
+    bool initSlotFromProcessor (int slot);
+    void syncSlotFromProcessor (int slot);
+    void refreshSlot (int slot);
+    void selectSlot (int slot);
+    void toggleActiveSlot();
+    void copyActiveSlotToOther();
+    void fetchSlotPresetName (int slot);
+    void refreshPresetDisplay();
+
+    // Preset browser, state menu and dialogs: their entry points exist so that buttons and
+    // shortcuts have something to call; the popups themselves are not part of the window yet.
+    void showStateMenu (int slot, BarButton& anchor);
+    void closeStateMenu();
+
+    /** Re-posts operation to the message thread when called elsewhere (and does nothing without
+        a message manager); true when the caller must not run it now. */
+    bool repostToMessageThread (void (TrimbelAudioProcessorEditor::*operation)());
+    void togglePresetMenu();
+    void closePresetMenu();
+    void stepPreset (int direction);
+
+    /** Closes the info panel when a click lands outside it (desktop-wide while it is open). */
+    class ZelmorGlobalMouseCloser : public juce::MouseListener
+    {
+    public:
+        void mouseDown (const juce::MouseEvent& e) override;
+
+        juce::Component::SafePointer<TrimbelAudioProcessorEditor> editor;
+    };
+
+    static constexpr int editorWidth = 512;
+    static constexpr int editorHeight = 528;
+
+    static constexpr int toggleAdvancedPanelCommandId = 65233;
+    static constexpr int switchSlotCommandId = 65234;
+    static constexpr int toggleBypassCommandId = 65235;
+    static constexpr int copySlotCommandId = 65236;
+    static constexpr int togglePresetMenuCommandId = 65242;
+    static constexpr int nextPresetCommandId = 65243;
+    static constexpr int previousPresetCommandId = 65244;
+
+    // The members are public so that the window's tests can reach its children; the order is
+    // the construction order.
+    juce::String cachedSlotPresetNames[2] { "Factory/Default", "Factory/Default" };
+    int activeSlot = 0;
+    bool mirroredSlotDirty[2] { false, false };
+    float mirroredSlotBaselines[2][ParameterIds::numTracked] {};
+    bool mirroredSlotHasBaseline[2] { false, false };
+    juce::RangedAudioParameter* watchedParameters[ParameterIds::numTracked] {};
+    juce::RangedAudioParameter* bypassParameter = nullptr;
+    juce::RangedAudioParameter* filterPlacementParameter = nullptr;
+    juce::RangedAudioParameter* phaseParameter = nullptr;
+    juce::RangedAudioParameter* channelModeParameter = nullptr;
+    juce::RangedAudioParameter* limiterParameter = nullptr;
+    juce::AudioParameterChoice* limiterChoiceParameter = nullptr;
+    bool lastBypassOn = false, lastFiltersPost = false, lastPhaseFlipped = false, lastDualMono = false;
+    int lastLimiterIndex = -1;
+    TrimbelAudioProcessor& processor;
+    PhatLookAndFeel phatLookAndFeel;
+    juce::Image backgroundImage;
+    PresetManager* presetManager = nullptr;
+    std::vector<PresetInfo> presetList;
+    bool presetListBuilt = false;
+    std::map<juce::String, bool> folderExpanded;
+    std::atomic<bool> slotStateChanged { false };
+    int lastMainInputChannels = -1, lastMainOutputChannels = -1;
+    juce::uint32 lastMeterTickMs = 0;
+    std::vector<std::unique_ptr<juce::Component>> openDialogs;
+    int openDialogCount = 0;
+    juce::Component::SafePointer<juce::Component> topDialog;
+    juce::Image ledImage;
+    juce::Image toggleImage;
+    juce::ImageComponent pedalLed;
+    InteractiveSlider sensitivityKnob, pedalOutputKnob, divuKnob;
+    bool metersActive = true;
+    IOVerticalSlider inputSlider { "IN" };
+    IOVerticalSlider outputSlider { "OUT" };
+    SimpleVUMeter inputMeter, outputMeter;
+    ToggleImageButton bypassButton { "bypassOn" };
+    BarButton presetDisplayButton;
+    BarButton previousPresetButton;
+    BarButton nextPresetButton;
+    BarButton slotAButton;
+    BarButton slotBButton;
+    BarButton advancedToggleButton;
+    BarButton channelModeButton;
+    BarButton limiterModeButton;
+    BarButton phaseButton;
+    MsDelayForPhaseControl delayControl;
+    BarButton filterPlacementButton;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sensitivityAttachment, pedalOutputAttachment,
+        divuAttachment, inputGainAttachment, outputGainAttachment, hpfAttachment, lpfAttachment, mixAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment, phaseAttachment,
+        filterPlacementAttachment, channelModeAttachment;
+    juce::Component::SafePointer<juce::Component> presetMenuBox;
+    juce::Component::SafePointer<juce::Component> stateMenuBox;
+    juce::uint32 presetMenuReopenBlockedUntilMs = 0;
+    std::unique_ptr<InfoKeyListener> infoKeyListener;
+    std::shared_ptr<TransparentCalloutLookAndFeel> calloutLookAndFeel;
+    std::unique_ptr<ZelmorHitboxLNF> hitboxLookAndFeel;
+    bool isShuttingDown = false;
+    InfoPanel infoPanel;
+    ZelmorPanelToggleHitboxButton panelToggleHitbox { "zelmorPanelToggleHitbox" };
+    InfoPanel advancedPanel;
+    BarButton manualButton;
+    BarButton websiteButton;
+    BarButton shortcutsButton;
+    ZelmorGlobalMouseCloser globalMouseCloser;
+    juce::uint32 lastOutsideClickMs = 0;
+    juce::Point<int> lastOutsideClickPos;
+    bool globalMouseCloserActive = false;
+    InteractiveSlider hpfKnob, mixKnob, lpfKnob;
+    SmallKnobTextOverlay hpfValueOverlay, mixValueOverlay, lpfValueOverlay;
+    EphemeralOverlay bypassDimOverlay;
+    EphemeralOverlay presetFlashOverlay;
+    EphemeralOverlay buttonFlashOverlay;
+    bool bypassDimShown = false;
+    juce::Label versionLabel;
+    juce::ComponentAnimator panelAnimator;
+
+private:
+    void cacheParameterPointers();
+    void setUpControls();
+    void setUpPedalKnob (InteractiveSlider& knob, const char* parameterId,
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment);
+    void setUpSmallKnob (InteractiveSlider& knob, const char* suffix, const char* parameterId,
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
+        SmallKnobTextOverlay& overlay, const char* label, int displayMode);
+    void setUpTopBar();
+    void setUpOverlays();
+    void setUpDelayControl();
+    void initialiseSlots();
+    int readLimiterIndex() const;
+    void readMainBusChannels (int& inputs, int& outputs) const;
+    void applyFlashStyle (juce::Button& button, juce::Colour colour);
+    void raiseTopDialog();
+    void handleOutsideClick (const juce::MouseEvent& e, bool fromEditor);
+
+    void clearChildCallbacks();
+    void releaseAttachments();
+    void stopTimerAndDetachWidgets();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrimbelAudioProcessorEditor)
+};

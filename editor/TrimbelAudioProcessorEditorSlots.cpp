@@ -1,0 +1,202 @@
+#include "editor/PresetDisplayName.h"
+#include "editor/SlotTreeValue.h"
+#include "editor/TrimbelAudioProcessorEditor.h"
+
+#include <cmath>
+
+namespace
+{
+    bool isSlotIndex (int slot) noexcept
+    {
+        return slot == 0 || slot == 1;
+    }
+} // namespace
+
+bool TrimbelAudioProcessorEditor::initSlotFromProcessor (int slot)
+{
+    if (!isSlotIndex (slot))
+        return false;
+
+    juce::ValueTree tree;
+
+    if (!processor.getSlotStateTree (slot, tree))
+        return false;
+
+    juce::String names[2];
+    processor.getSlotPresetNames (names[0], names[1]);
+    const auto name = names[slot].trim();
+    cachedSlotPresetNames[slot] = name.isNotEmpty() ? name : juce::String ("Factory/Default");
+
+    if (processor.slotHasBaseline[slot].load())
+    {
+        for (int i = 0; i < ParameterIds::numTracked; ++i)
+            mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
+    }
+    else
+    {
+        for (int i = 0; i < ParameterIds::numTracked; ++i)
+        {
+            auto* parameter = watchedParameters[i];
+            float value = 0.0f;
+
+            if (parameter != nullptr)
+            {
+                if (auto stored = readSlotTreeValue (tree, parameter->getParameterID()))
+                {
+                    value = parameter->convertTo0to1 (*stored);
+
+                    if (!std::isfinite (value) || value < 0.0f)
+                        value = 0.0f;
+                    else if (value > 1.0f)
+                        value = 1.0f;
+                    else if (std::abs (value) < 1.0e-12f)
+                        value = 0.0f;
+                }
+                else
+                {
+                    value = parameter->getValue();
+                }
+            }
+
+            mirroredSlotBaselines[slot][i] = value;
+        }
+    }
+
+    mirroredSlotHasBaseline[slot] = true;
+    mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
+    return true;
+}
+
+void TrimbelAudioProcessorEditor::syncSlotFromProcessor (int slot)
+{
+    if (!isSlotIndex (slot))
+        return;
+
+    if (mirroredSlotHasBaseline[slot])
+    {
+        refreshPresetDisplay();
+        return;
+    }
+
+    if (cachedSlotPresetNames[slot].trim().isEmpty())
+        cachedSlotPresetNames[slot] = "Factory/Default";
+
+    if (!processor.slotHasBaseline[slot].load())
+        processor.captureSlotBaseline (slot);
+
+    for (int i = 0; i < ParameterIds::numTracked; ++i)
+        mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
+
+    mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
+    mirroredSlotHasBaseline[slot] = processor.slotHasBaseline[slot].load();
+    refreshPresetDisplay();
+}
+
+void TrimbelAudioProcessorEditor::refreshSlot (int slot)
+{
+    if (!isSlotIndex (slot))
+        return;
+
+    if (!initSlotFromProcessor (slot))
+    {
+        fetchSlotPresetName (slot);
+        mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
+        mirroredSlotHasBaseline[slot] = processor.slotHasBaseline[slot].load();
+
+        if (mirroredSlotHasBaseline[slot])
+            for (int i = 0; i < ParameterIds::numTracked; ++i)
+                mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
+    }
+
+    refreshPresetDisplay();
+    repaint();
+}
+
+void TrimbelAudioProcessorEditor::selectSlot (int slot)
+{
+    if (!isSlotIndex (slot))
+        return;
+
+    if (slot == 0)
+        processor.switchToStateA();
+    else
+        processor.switchToStateB();
+
+    slotAButton.setSelected (slot == 0);
+    slotBButton.setSelected (slot == 1);
+    activeSlot = slot;
+
+    fetchSlotPresetName (slot);
+    syncSlotFromProcessor (slot);
+    refreshPresetDisplay();
+}
+
+void TrimbelAudioProcessorEditor::toggleActiveSlot()
+{
+    int newSlot = 0;
+
+    if (processor.isStateA.load())
+    {
+        processor.switchToStateB();
+        newSlot = 1;
+    }
+    else
+    {
+        processor.switchToStateA();
+    }
+
+    slotAButton.setSelected (newSlot == 0);
+    slotBButton.setSelected (newSlot == 1);
+    activeSlot = newSlot;
+
+    fetchSlotPresetName (activeSlot);
+    syncSlotFromProcessor (activeSlot);
+    refreshPresetDisplay();
+}
+
+void TrimbelAudioProcessorEditor::copyActiveSlotToOther()
+{
+    const int from = processor.isStateA.load() ? 0 : 1;
+    bool ok = false;
+
+    try
+    {
+        ok = processor.copySlot (from, 1 - from);
+    }
+    catch (...)
+    {
+        ok = false;
+    }
+
+    if (ok)
+    {
+        refreshSlot (1 - activeSlot);
+        flashSlotButton (1 - activeSlot);
+    }
+    else
+    {
+        flashSlotButton (-1);
+    }
+}
+
+void TrimbelAudioProcessorEditor::fetchSlotPresetName (int slot)
+{
+    if (!isSlotIndex (slot))
+        return;
+
+    juce::String names[2];
+    processor.getSlotPresetNames (names[0], names[1]);
+    auto name = names[slot].trim();
+
+    if (name.isEmpty())
+        name = processor.apvts.state.getProperty ("presetName", juce::var()).toString().trim();
+
+    if (name.isNotEmpty())
+        cachedSlotPresetNames[slot] = name;
+}
+
+void TrimbelAudioProcessorEditor::refreshPresetDisplay()
+{
+    const int slot = isSlotIndex (activeSlot) ? activeSlot : 0;
+    presetDisplayButton.setButtonText (presetDisplayName (cachedSlotPresetNames[slot], mirroredSlotDirty[slot]));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "editor/TrimbelAudioProcessorEditor.h"
+#include "engine/TrimbelAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace EditorTest
+{
+    /** Counts the change gestures of every parameter of a processor, as a host would see them. */
+    class GestureCounter : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit GestureCounter (juce::AudioProcessor& processorToWatch);
+        ~GestureCounter() override;
+
+        /** Gestures begun and not yet ended, summed over all parameters. */
+        int openGestures() const;
+        std::map<juce::String, int> openByParameter() const { return open; }
+
+    private:
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+        juce::AudioProcessor& processor;
+        std::map<juce::String, int> open;
+    };
+
+    /** A real processor with its editor, deleted as the framework deletes it. */
+    class EditorFixture : public ::testing::Test
+    {
+    protected:
+        void SetUp() override;
+        void TearDown() override;
+
+        void createEditor();
+        void destroyEditor();
+
+        /** Runs the editor's timer body as if more than 16 ms had passed since the last meter tick. */
+        void tickPastMeterGate();
+
+        /** Sets a parameter from outside (host automation) by its ID, in its own units. */
+        void setParameter (const char* id, float plainValue);
+        float plainValue (const char* id);
+
+        /** Runs the message loop for a while. */
+        static void pump (int ms = 40);
+
+        std::unique_ptr<TrimbelAudioProcessor> processor;
+        std::unique_ptr<TrimbelAudioProcessorEditor> editor;
+    };
+
+    /** A left click through the component's own handlers, as the framework delivers it. */
+    void click (juce::Component& component);
+
+    /** The editor (or any component) painted into an image, also written as <name>.png into the
+        test render folder. */
+    juce::Image renderToPng (juce::Component& component, const juce::String& name);
+} // namespace EditorTest
