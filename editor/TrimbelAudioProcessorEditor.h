@@ -96,14 +96,24 @@ public:
     void fetchSlotPresetName (int slot);
     void refreshPresetDisplay();
 
-    // Preset browser, state menu and dialogs: their entry points exist so that buttons and
-    // shortcuts have something to call; the popups themselves are not part of the window yet.
+    /** Opens the A/B state menu for slot under anchor, closing any open state menu and the
+        preset popup first. */
     void showStateMenu (int slot, BarButton& anchor);
+    /** Fades the state menu out and dismisses it; re-posts itself off the message thread. */
     void closeStateMenu();
+    /** Copies the slot's state, preset key, dirty flag and baseline to the process-wide clipboard. */
+    bool copySlotStateToClipboard (int slot);
+    /** Pastes the clipboard into the slot (state, key, dirty flag and baseline); false when the
+        clipboard holds nothing pastable or the slot refuses the state. */
+    bool pasteStateIntoSlot (int slot);
+    /** Gives the slot the defaults and refreshes its mirror. */
+    bool resetSlotAndRefresh (int slot);
 
     /** Re-posts operation to the message thread when called elsewhere (and does nothing without
         a message manager); true when the caller must not run it now. */
     bool repostToMessageThread (void (TrimbelAudioProcessorEditor::*operation)());
+    // Preset browser and dialogs: their entry points exist so that buttons and shortcuts have
+    // something to call; the popups themselves are not part of the window yet.
     void togglePresetMenu();
     void closePresetMenu();
     void stepPreset (int direction);

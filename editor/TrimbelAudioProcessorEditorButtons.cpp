@@ -238,11 +238,6 @@ void TrimbelAudioProcessorEditor::componentBeingDeleted (juce::Component& compon
         stateMenuBox = nullptr;
 }
 
-void TrimbelAudioProcessorEditor::showStateMenu (int, BarButton&)
-{
-    // The A/B state menu (copy, copy state, paste, reset) is not built yet.
-}
-
 void TrimbelAudioProcessorEditor::togglePresetMenu()
 {
     // The preset popup is not built yet.
@@ -296,7 +291,9 @@ void TrimbelAudioProcessorEditor::closeStateMenu()
         }
         else
         {
-            if (box->isShowing())
+            // The fade draws a proxy image at the primary display's scale; without a display
+            // (a headless session) the box just goes.
+            if (box->isShowing() && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
                 animator.animateComponent (box, box->getBounds(), 0.0f, stateMenuFadeMs, true, 1.0, 1.0);
 
             box->setVisible (false);
