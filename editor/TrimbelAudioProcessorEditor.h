@@ -118,6 +118,28 @@ public:
     void closePresetMenu();
     void stepPreset (int direction);
 
+    /** Removes and deletes an open dialog host (any entry of the stack) without a result; from
+        any thread, re-posted to the message thread. Does nothing for a host not in the stack. */
+    void dismissDialog (juce::Component* host);
+    /** Re-reads the dialog stack; the top dialog then covers the window and takes the focus. */
+    void refreshDialogStack();
+
+    /** The popup's "Save Preset": asks for a name, then saves (asking before an overwrite). */
+    void requestSavePreset();
+    /** The name dialog's answer; does nothing when the editor is gone. */
+    static void handlePresetNameResult (juce::Component::SafePointer<juce::Component> editor, int result,
+        const juce::String& text);
+    /** Saves the live state as the user preset name and loads it, or shows why it failed. */
+    void savePresetNamed (const juce::String& name);
+    /** The popup's "Delete Current Preset": refuses factory presets, else asks, then deletes. */
+    void requestDeletePreset();
+    /** The delete confirmation's answer for the key it named; nothing when the editor is gone. */
+    static void handleDeleteConfirmation (juce::Component::SafePointer<juce::Component> editor, int result,
+        const juce::String& confirmedKey);
+
+    void refreshPresetList();
+    void loadPresetByName (const juce::String& key);
+
     /** Closes the info panel when a click lands outside it (desktop-wide while it is open). */
     class ZelmorGlobalMouseCloser : public juce::MouseListener
     {
