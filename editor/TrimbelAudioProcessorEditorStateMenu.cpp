@@ -133,7 +133,7 @@ bool TrimbelAudioProcessorEditor::copySlotStateToClipboard (int slot)
     initSlotFromProcessor (slot);
 
     StateClipboardContent content;
-    content.data = blob;
+    content.data.replaceAll (blob.getData(), blob.getSize());
     const auto name = cachedSlotPresetNames[slot].trim();
     content.presetName = name.isNotEmpty() ? name : juce::String ("Factory/Default");
     content.dirty = mirroredSlotDirty[slot];

@@ -50,7 +50,7 @@ namespace
     void putOnClipboard (const juce::MemoryBlock& blob, const juce::String& name = {})
     {
         StateClipboardContent content;
-        content.data = blob;
+        content.data.replaceAll (blob.getData(), blob.getSize());
         content.presetName = name;
         getStateClipboard().store (content);
     }
@@ -101,6 +101,7 @@ protected:
         if (editor != nullptr && editor->isOnDesktop())
             editor->removeFromDesktop();
 
+        pump (200); // lets a closing menu's delayed dismissal run
         EditorFixture::TearDown();
         getStateClipboard().clear();
     }
