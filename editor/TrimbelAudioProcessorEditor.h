@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PresetList.h"
 #include "engine/TrimbelAudioProcessor.h"
 #include "engine/params/ParameterIds.h"
 #include "ui/components/BarButton.h"
@@ -26,13 +27,10 @@
 
 class InfoKeyListener;
 
-/** One preset of the browser's flat list. */
-struct PresetInfo
+namespace ZelDialog
 {
-    juce::String key;
-    juce::String name;
-    bool isFactory = false;
-};
+    class PresetCalloutContent;
+}
 
 /** The plug-in's window: a fixed 512 x 528 panel over an embedded background image. It owns
     every child, attaches the controls to the processor's parameters, mirrors the processor's
@@ -96,8 +94,8 @@ public:
     void fetchSlotPresetName (int slot);
     void refreshPresetDisplay();
 
-    // Preset browser, state menu and dialogs: their entry points exist so that buttons and
-    // shortcuts have something to call; the popups themselves are not part of the window yet.
+    // State menu and dialogs: their entry points exist so that buttons and shortcuts have
+    // something to call; those popups are not part of the window yet.
     void showStateMenu (int slot, BarButton& anchor);
     void closeStateMenu();
 
@@ -107,6 +105,33 @@ public:
     void togglePresetMenu();
     void closePresetMenu();
     void stepPreset (int direction);
+
+    // Preset browser (TrimbelAudioProcessorEditorPresets.cpp, ...PresetMenu.cpp).
+    /** Rebuilds presetList from the library; nothing without a preset manager. */
+    void refreshPresetList();
+    PresetGroups buildPresetGroups() const;
+    /** The popup's rows, with the active slot's preset marked current. */
+    std::vector<PresetEntry> buildPresetRows (const PresetGroups& groups) const;
+    /** Builds the rows and opens the popup below the top bar. */
+    void showPresetMenu();
+    /** Moves the popup's box to a top-left given in editor coordinates and pins the content there. */
+    void relocatePresetMenu (juce::CallOutBox& box, ZelDialog::PresetCalloutContent* content, juce::Point<int> editorTopLeft);
+    bool isPresetMenuReopenBlocked() const;
+    void blockPresetMenuReopen();
+    /** Loads a preset into the active slot, falling back to "Factory/Default" and then "Default"
+        when the key's file is missing; bypass stays as it was, the slot is named after the key
+        and gets a new baseline, and the display flashes. */
+    void loadPresetByName (const juce::String& key);
+    /** "Factory/Default", else "Default", else the first listed preset whose file exists, else
+        "Factory/Default". */
+    juce::String fallbackPresetKey();
+    bool presetFileExists (const juce::String& key) const;
+    void updatePresetMenuHoverLock();
+    /** Fades the hover out of the three preset buttons that the mouse is not over. */
+    void releaseHoverIfMouseAway();
+    /** The popup's save and delete rows. */
+    void requestSavePreset();
+    void requestDeletePreset();
 
     /** Closes the info panel when a click lands outside it (desktop-wide while it is open). */
     class ZelmorGlobalMouseCloser : public juce::MouseListener
