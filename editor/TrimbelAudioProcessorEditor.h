@@ -94,8 +94,8 @@ public:
     void fetchSlotPresetName (int slot);
     void refreshPresetDisplay();
 
-    // State menu and dialogs: their entry points exist so that buttons and shortcuts have
-    // something to call; those popups are not part of the window yet.
+    // The A/B state menu: its entry points exist so that buttons and shortcuts have something
+    // to call; the menu is not part of the window yet.
     void showStateMenu (int slot, BarButton& anchor);
     void closeStateMenu();
 
@@ -129,9 +129,25 @@ public:
     void updatePresetMenuHoverLock();
     /** Fades the hover out of the three preset buttons that the mouse is not over. */
     void releaseHoverIfMouseAway();
-    /** The popup's save and delete rows. */
+
+    /** Removes and deletes an open dialog host (any entry of the stack) without a result; from
+        any thread, re-posted to the message thread. Does nothing for a host not in the stack. */
+    void dismissDialog (juce::Component* host);
+    /** Re-reads the dialog stack; the top dialog then covers the window and takes the focus. */
+    void refreshDialogStack();
+
+    /** The popup's "Save Preset": asks for a name, then saves (asking before an overwrite). */
     void requestSavePreset();
+    /** The name dialog's answer; does nothing when the editor is gone. */
+    static void handlePresetNameResult (juce::Component::SafePointer<juce::Component> editor, int result,
+        const juce::String& text);
+    /** Saves the live state as the user preset name and loads it, or shows why it failed. */
+    void savePresetNamed (const juce::String& name);
+    /** The popup's "Delete Current Preset": refuses factory presets, else asks, then deletes. */
     void requestDeletePreset();
+    /** The delete confirmation's answer for the key it named; nothing when the editor is gone. */
+    static void handleDeleteConfirmation (juce::Component::SafePointer<juce::Component> editor, int result,
+        const juce::String& confirmedKey);
 
     /** Closes the info panel when a click lands outside it (desktop-wide while it is open). */
     class ZelmorGlobalMouseCloser : public juce::MouseListener

@@ -5,6 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/tools/install-deps.sh"
+"$root/tools/check-format.sh"
 
 export CCACHE_SLOPPINESS=time_macros
 build="$root/build-tests"

@@ -7,7 +7,7 @@
 
 // Not on Windows: there GCC cannot keep the stack aligned for spilled AVX registers, so the
 // generic copy serves (the results are the same).
-#if (defined(__x86_64__) || defined(__i386__)) && ! defined(_WIN32)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define TRIMBEL_AVX2_TARGET __attribute__ ((target ("avx2")))
 #define TRIMBEL_HAS_AVX2_COPY 1
 #else

@@ -1,0 +1,211 @@
+#include "editor/PresetDisplayName.h"
+#include "editor/PresetSaveFailureText.h"
+#include "editor/TrimbelAudioProcessorEditor.h"
+#include "ui/dialogs/DialogOpeners.h"
+
+#include <algorithm>
+
+namespace
+{
+    using SafeEditor = juce::Component::SafePointer<juce::Component>;
+
+    TrimbelAudioProcessorEditor* editorOf (const SafeEditor& safe)
+    {
+        return dynamic_cast<TrimbelAudioProcessorEditor*> (safe.getComponent());
+    }
+
+    bool isFactoryKey (const juce::String& key)
+    {
+        return key.startsWithIgnoreCase ("Factory/");
+    }
+
+    /** The name the save dialog proposes: the active user preset's name, else "My Preset". */
+    juce::String proposedPresetName (const juce::String& activeKey)
+    {
+        const auto current = activeKey.trim();
+
+        if (current.isEmpty() || isFactoryKey (current))
+            return "My Preset";
+
+        juce::String folder, name;
+        const auto candidate = (splitPresetKey (current, folder, name) ? name : current).trim();
+        return candidate.isNotEmpty() ? candidate : juce::String ("My Preset");
+    }
+
+    void showMessage (juce::Component* editor, const juce::String& title, const juce::String& message)
+    {
+        showConfirm (editor, title, message, "OK", {}, [] (int) {});
+    }
+} // namespace
+
+void TrimbelAudioProcessorEditor::dismissDialog (juce::Component* host)
+{
+    if (host == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync (
+            [safeEditor = juce::Component::SafePointer<TrimbelAudioProcessorEditor> (this),
+                safeHost = juce::Component::SafePointer<juce::Component> (host)]
+            {
+                if (safeEditor != nullptr && safeHost != nullptr)
+                    safeEditor->dismissDialog (safeHost.getComponent());
+            });
+        return;
+    }
+
+    const auto entry = std::find_if (openDialogs.begin(), openDialogs.end(),
+        [host] (const std::unique_ptr<juce::Component>& open)
+        { return open.get() == host; });
+
+    if (entry == openDialogs.end())
+        return;
+
+    host->setLookAndFeel (nullptr);
+    removeChildComponent (host);
+    openDialogs.erase (entry);
+    refreshDialogStack();
+}
+
+void TrimbelAudioProcessorEditor::refreshDialogStack()
+{
+    openDialogCount = (int) openDialogs.size();
+    topDialog = openDialogs.empty() ? nullptr : openDialogs.back().get();
+
+    if (topDialog != nullptr)
+    {
+        topDialog->setBounds (0, 0, getWidth(), getHeight());
+        topDialog->toFront (true);
+        topDialog->grabKeyboardFocus();
+    }
+}
+
+void TrimbelAudioProcessorEditor::requestSavePreset()
+{
+    if (!presetListBuilt)
+        refreshPresetList();
+
+    showPresetNameDialog (this, "Save Preset", "Enter a name for the new preset",
+        proposedPresetName (cachedSlotPresetNames[activeSlot]),
+        [safe = SafeEditor (this)] (int result, const juce::String& text)
+        { handlePresetNameResult (safe, result, text); });
+}
+
+void TrimbelAudioProcessorEditor::handlePresetNameResult (juce::Component::SafePointer<juce::Component> editor,
+    int result, const juce::String& text)
+{
+    auto* self = editorOf (editor);
+
+    if (self == nullptr)
+        return;
+
+    if (result != 1)
+    {
+        self->repaint();
+        return;
+    }
+
+    juce::String error;
+    const auto name = PresetManager::sanitisePresetName (text, error);
+
+    if (name.isEmpty())
+    {
+        showMessage (self, "Invalid Name", invalidPresetNameMessage());
+        self->repaint();
+        return;
+    }
+
+    const auto file = self->presetManager != nullptr ? self->presetManager->userPresetFile (name) : juce::File();
+
+    if (file.existsAsFile())
+    {
+        showConfirm (self, "Overwrite Preset", "\"" + name + "\" already exists. Overwrite it?", "Overwrite", "Cancel",
+            [editor, name] (int answer)
+            {
+                if (auto* owner = editorOf (editor))
+                {
+                    if (answer == 1)
+                        owner->savePresetNamed (name);
+
+                    owner->repaint();
+                }
+            });
+        return;
+    }
+
+    self->savePresetNamed (name);
+    self->repaint();
+}
+
+void TrimbelAudioProcessorEditor::savePresetNamed (const juce::String& name)
+{
+    if (presetManager == nullptr)
+        return;
+
+    const auto saved = presetManager->saveUserPreset (name);
+
+    if (saved.code == PresetSaveResult::ok)
+    {
+        refreshPresetList();
+        loadPresetByName ("User/" + name);
+        return;
+    }
+
+    const auto text = presetSaveFailureText (saved.code);
+    showMessage (this, text.title, text.message);
+}
+
+void TrimbelAudioProcessorEditor::requestDeletePreset()
+{
+    if (!presetListBuilt)
+        refreshPresetList();
+
+    const auto key = cachedSlotPresetNames[activeSlot];
+
+    if (key.isEmpty())
+    {
+        showMessage (this, "Delete Preset", "No preset selected. Select a preset to delete.");
+        return;
+    }
+
+    if (isFactoryKey (key))
+    {
+        showMessage (this, "Delete Preset", "Factory presets cannot be deleted.");
+        return;
+    }
+
+    // The deletion acts on the key named in the question, even if the slot changes meanwhile.
+    showConfirm (this, "Delete Preset", "Are you sure you want to permanently delete\n\"" + key + "\"?", "Delete",
+        "Cancel", [safe = SafeEditor (this), key] (int result)
+        { handleDeleteConfirmation (safe, result, key); });
+}
+
+void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::SafePointer<juce::Component> editor,
+    int result, const juce::String& confirmedKey)
+{
+    auto* self = editorOf (editor);
+
+    if (self == nullptr)
+        return;
+
+    if (result != 1)
+    {
+        self->repaint();
+        return;
+    }
+
+    if (auto* manager = self->presetManager; manager != nullptr)
+    {
+        const auto file = manager->resolvePresetFile (confirmedKey);
+
+        // Only a file inside "User" is ever deleted, never one of the factory presets.
+        if (file != juce::File() && file.existsAsFile() && !file.isAChildOf (manager->getFactoryFolder())
+            && file.isAChildOf (manager->getUserFolder()))
+            file.deleteFile();
+    }
+
+    self->refreshPresetList();
+    self->loadPresetByName ("Factory/Default");
+    self->repaint();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/dialogs/ZelModalContent.h"
+
+#include <functional>
+#include <memory>
+
+namespace ZelDialog
+{
+    /** The full-window overlay of one embedded dialog: darkens the editor underneath, swallows
+        its clicks, centres the content card and turns Escape into 0 and Return into 1. */
+    class EmbeddedDialogHost : public juce::Component,
+                               private juce::Timer
+    {
+    public:
+        EmbeddedDialogHost (std::unique_ptr<ZelModalContent> contentToOwn, std::function<void (int)> finisher);
+        ~EmbeddedDialogHost() override;
+
+        /** Requests the result from any thread. It always arrives through a posted call, so
+            never before the click or key handler that asked for it has returned. */
+        void finish (int result);
+
+        void paint (juce::Graphics& g) override;
+        void resized() override;
+        bool keyPressed (const juce::KeyPress& key) override;
+
+        std::unique_ptr<ZelModalContent> content;
+        std::function<void (int)> onFinished;
+
+        static constexpr int defaultContentWidth = 480;
+        static constexpr int defaultContentHeight = 384;
+        static constexpr int tickIntervalMs = 16;
+
+    private:
+        void timerCallback() override;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmbeddedDialogHost)
+    };
+} // namespace ZelDialog
