@@ -417,3 +417,28 @@ TEST_F (EditorPresets, OpenPopupRendersOverTheEditor)
     EXPECT_GT (card.getPerceivedBrightness(), 0.2f);
     EXPECT_LT (current.getPerceivedBrightness(), 0.15f);
 }
+
+TEST_F (EditorPresets, SaveAndDeleteRowsCloseThePopupAndOpenTheirDialogs)
+{
+    writePreset ("User/Mine.zel", "Default.zel");
+    editor->loadPresetByName ("User/Mine");
+
+    const auto clickLastRows = [this] (int fromEnd)
+    {
+        editor->showPresetMenu();
+        auto* content = popupContent();
+        ASSERT_NE (content, nullptr);
+        content->listBoxItemClicked (content->getNumRows() - fromEnd, UiTest::mouseAt (*content, { 10.0f, 10.0f }));
+        EXPECT_EQ (editor->presetMenuBox, nullptr);
+        pump (40);
+    };
+
+    clickLastRows (2); // "Save Preset"
+    EXPECT_EQ (editor->openDialogCount, 1);
+    editor->dismissDialog (editor->topDialog.getComponent());
+    pump (20);
+    ASSERT_EQ (editor->openDialogCount, 0);
+
+    clickLastRows (1); // "Delete Current Preset" on a user preset asks first
+    EXPECT_EQ (editor->openDialogCount, 1);
+}
