@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PresetList.h"
 #include "engine/TrimbelAudioProcessor.h"
 #include "engine/params/ParameterIds.h"
 #include "ui/components/BarButton.h"
@@ -26,13 +27,10 @@
 
 class InfoKeyListener;
 
-/** One preset of the browser's flat list. */
-struct PresetInfo
+namespace ZelDialog
 {
-    juce::String key;
-    juce::String name;
-    bool isFactory = false;
-};
+    class PresetCalloutContent;
+}
 
 /** The plug-in's window: a fixed 512 x 528 panel over an embedded background image. It owns
     every child, attaches the controls to the processor's parameters, mirrors the processor's
@@ -118,6 +116,30 @@ public:
     void closePresetMenu();
     void stepPreset (int direction);
 
+    // Preset browser (TrimbelAudioProcessorEditorPresets.cpp, ...PresetMenu.cpp).
+    /** Rebuilds presetList from the library; nothing without a preset manager. */
+    void refreshPresetList();
+    PresetGroups buildPresetGroups() const;
+    /** The popup's rows, with the active slot's preset marked current. */
+    std::vector<PresetEntry> buildPresetRows (const PresetGroups& groups) const;
+    /** Builds the rows and opens the popup below the top bar. */
+    void showPresetMenu();
+    /** Moves the popup's box to a top-left given in editor coordinates and pins the content there. */
+    void relocatePresetMenu (juce::CallOutBox& box, ZelDialog::PresetCalloutContent* content, juce::Point<int> editorTopLeft);
+    bool isPresetMenuReopenBlocked() const;
+    void blockPresetMenuReopen();
+    /** Loads a preset into the active slot, falling back to "Factory/Default" and then "Default"
+        when the key's file is missing; bypass stays as it was, the slot is named after the key
+        and gets a new baseline, and the display flashes. */
+    void loadPresetByName (const juce::String& key);
+    /** "Factory/Default", else "Default", else the first listed preset whose file exists, else
+        "Factory/Default". */
+    juce::String fallbackPresetKey();
+    bool presetFileExists (const juce::String& key) const;
+    void updatePresetMenuHoverLock();
+    /** Fades the hover out of the three preset buttons that the mouse is not over. */
+    void releaseHoverIfMouseAway();
+
     /** Removes and deletes an open dialog host (any entry of the stack) without a result; from
         any thread, re-posted to the message thread. Does nothing for a host not in the stack. */
     void dismissDialog (juce::Component* host);
@@ -136,9 +158,6 @@ public:
     /** The delete confirmation's answer for the key it named; nothing when the editor is gone. */
     static void handleDeleteConfirmation (juce::Component::SafePointer<juce::Component> editor, int result,
         const juce::String& confirmedKey);
-
-    void refreshPresetList();
-    void loadPresetByName (const juce::String& key);
 
     /** Closes the info panel when a click lands outside it (desktop-wide while it is open). */
     class ZelmorGlobalMouseCloser : public juce::MouseListener

@@ -221,11 +221,6 @@ void TrimbelAudioProcessorEditor::updateShortcutsButton()
     shortcutsButtonColours (enabled).applyTo (shortcutsButton);
 }
 
-void TrimbelAudioProcessorEditor::componentVisibilityChanged (juce::Component&)
-{
-    // The preset popup's hover lock follows its call-out box; the popup is not built yet.
-}
-
 void TrimbelAudioProcessorEditor::componentBeingDeleted (juce::Component& component)
 {
     if (isShuttingDown)
@@ -236,40 +231,8 @@ void TrimbelAudioProcessorEditor::componentBeingDeleted (juce::Component& compon
 
     if (stateMenuBox.getComponent() == &component)
         stateMenuBox = nullptr;
-}
 
-void TrimbelAudioProcessorEditor::togglePresetMenu()
-{
-    // The preset popup is not built yet.
-}
-
-void TrimbelAudioProcessorEditor::stepPreset (int)
-{
-    // Previous/next preset stepping is not built yet.
-}
-
-void TrimbelAudioProcessorEditor::closePresetMenu()
-{
-    if (repostToMessageThread (&TrimbelAudioProcessorEditor::closePresetMenu))
-        return;
-
-    if (auto* box = dynamic_cast<juce::CallOutBox*> (presetMenuBox.getComponent()))
-    {
-        juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
-        box->removeComponentListener (this);
-        box->setLookAndFeel (nullptr);
-        box->dismiss();
-    }
-
-    presetMenuBox = nullptr;
-
-    for (auto* button : { &previousPresetButton, &presetDisplayButton, &nextPresetButton })
-    {
-        button->getProperties().set ("menuHoverLock", false);
-
-        if (isShuttingDown)
-            button->resetHover();
-    }
+    updatePresetMenuHoverLock();
 }
 
 void TrimbelAudioProcessorEditor::closeStateMenu()

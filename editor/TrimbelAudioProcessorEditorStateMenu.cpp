@@ -5,7 +5,7 @@
 #include "editor/StateClipboard.h"
 #include "editor/TrimbelAudioProcessorEditor.h"
 #include "editor/ZelStateMenu.h"
-#include "ui/components/ModalCallOutBox.h"
+#include "ui/dialogs/ModalCallOutBox.h"
 
 namespace
 {
@@ -101,7 +101,7 @@ void TrimbelAudioProcessorEditor::showStateMenu (int slot, BarButton& anchor)
     const auto anchorBounds = getLocalArea (anchor.getParentComponent(), anchor.getBounds());
     const auto area = anchorBounds.translated (0, -stateMenuLiftPx);
 
-    auto& box = ModalCallOutBox::launch (std::move (menu), area, *this);
+    auto& box = launchModalCallOutBox (std::move (menu), area, *this);
 
     if (&box.getLookAndFeel() != calloutLookAndFeel.get())
         box.setLookAndFeel (calloutLookAndFeel.get());

@@ -259,16 +259,16 @@ TEST_F (StateMenu, ARightClickOpensTheMenuUnderTheButtonWithoutSwitchingTheSlot)
     EXPECT_EQ (&box->getLookAndFeel(), editor->calloutLookAndFeel.get());
     EXPECT_EQ (box->getParentComponent(), editor.get());
 
-    // The menu hangs 4 pixels under the button; B sits near the window's edge, so the box is
-    // pushed inside the window.
-    const auto menuBounds = editor->getLocalArea (&menu, menu.getLocalBounds());
-    EXPECT_EQ (menuBounds.getY(), editor->slotBButton.getBottom() + 4);
-    EXPECT_TRUE (editor->getLocalBounds().contains (box->getBounds()));
-
     // Still open after the framework's foreground checks would have closed it.
     pump (450);
     EXPECT_EQ (boxOf (*editor), box);
     EXPECT_TRUE (box->isVisible());
+
+    // The menu hangs 4 pixels under the button, also after the box's later layouts; B sits
+    // near the window's edge, so the box is pushed inside the window.
+    const auto menuBounds = editor->getLocalArea (&menu, menu.getLocalBounds());
+    EXPECT_EQ (menuBounds.getY(), editor->slotBButton.getBottom() + 4);
+    EXPECT_TRUE (editor->getLocalBounds().contains (box->getBounds()));
 
     // A's menu has room to be centred under A.
     auto& menuA = openMenu (0);
@@ -675,4 +675,19 @@ TEST_F (StateMenu, RendersTheOpenMenuOverTheWindow)
 
     EXPECT_GT (lightPixels (menu.copyStateItem), 50);
     EXPECT_EQ (lightPixels (menu.pasteItem), 0);
+}
+
+TEST_F (StateMenu, OpeningTheMenuClosesThePresetPopup)
+{
+    editor->togglePresetMenu();
+    juce::Component::SafePointer<juce::Component> popup (editor->presetMenuBox.getComponent());
+    ASSERT_NE (popup.getComponent(), nullptr);
+
+    openMenu (0);
+    EXPECT_EQ (editor->presetMenuBox.getComponent(), nullptr);
+    EXPECT_NE (boxOf (*editor), nullptr);
+
+    pump (100);
+    EXPECT_EQ (popup.getComponent(), nullptr);
+    EXPECT_NE (boxOf (*editor), nullptr) << "the state menu stays open";
 }

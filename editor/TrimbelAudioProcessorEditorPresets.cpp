@@ -1,0 +1,170 @@
+#include "editor/TrimbelAudioProcessorEditor.h"
+
+#include <cmath>
+
+namespace
+{
+    bool isSlotIndex (int slot) noexcept
+    {
+        return slot == 0 || slot == 1;
+    }
+
+    bool isExistingFile (const juce::File& file)
+    {
+        return file.getFullPathName().isNotEmpty() && file.existsAsFile();
+    }
+} // namespace
+
+void TrimbelAudioProcessorEditor::refreshPresetList()
+{
+    if (presetManager == nullptr)
+        return;
+
+    presetList = PresetList::buildPresetList (presetManager->listPresetKeys());
+    presetListBuilt = true;
+}
+
+PresetGroups TrimbelAudioProcessorEditor::buildPresetGroups() const
+{
+    return PresetList::buildPresetGroups (presetList);
+}
+
+std::vector<PresetEntry> TrimbelAudioProcessorEditor::buildPresetRows (const PresetGroups& groups) const
+{
+    return PresetList::buildPresetRows (groups, cachedSlotPresetNames[isSlotIndex (activeSlot) ? activeSlot : 0]);
+}
+
+void TrimbelAudioProcessorEditor::stepPreset (int direction)
+{
+    if (!presetListBuilt)
+        refreshPresetList();
+
+    if (presetManager == nullptr || presetList.empty())
+        return;
+
+    const int target = PresetList::stepTargetIndex (presetList, cachedSlotPresetNames[isSlotIndex (activeSlot) ? activeSlot : 0], direction);
+
+    if (target >= 0)
+        loadPresetByName (presetList[(size_t) target].key);
+}
+
+bool TrimbelAudioProcessorEditor::presetFileExists (const juce::String& key) const
+{
+    return presetManager != nullptr && key.isNotEmpty() && isExistingFile (presetManager->resolvePresetFile (key));
+}
+
+juce::String TrimbelAudioProcessorEditor::fallbackPresetKey()
+{
+    if (!presetListBuilt)
+        refreshPresetList();
+
+    for (const auto* key : { "Factory/Default", "Default" })
+        if (presetFileExists (key))
+            return key;
+
+    for (const auto& p : presetList)
+        if (presetFileExists (p.key))
+            return p.key;
+
+    return PresetList::defaultKey;
+}
+
+void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
+{
+    if (presetManager == nullptr)
+        return;
+
+    closePresetMenu();
+
+    auto name = key.trim();
+
+    if (name.isEmpty())
+        name = fallbackPresetKey();
+
+    auto file = presetManager->resolvePresetFile (name);
+
+    if (!isExistingFile (file))
+    {
+        for (const juce::String fallback : { "Factory/Default", "Default" })
+        {
+            if (isExistingFile (file) || name.equalsIgnoreCase (fallback))
+                continue;
+
+            if (const auto candidate = presetManager->resolvePresetFile (fallback); isExistingFile (candidate))
+            {
+                name = fallback;
+                file = candidate;
+            }
+        }
+    }
+
+    const int slot = activeSlot;
+
+    if (!isExistingFile (file))
+    {
+        const auto fallback = fallbackPresetKey();
+
+        if (isSlotIndex (slot))
+        {
+            cachedSlotPresetNames[slot] = fallback;
+            processor.setSlotPresetName (slot, fallback);
+        }
+
+        pollParameterChanges();
+        updateLimiterModeButton();
+        updateFilterAndPhaseLabels();
+        updateChannelModeLabel();
+        syncSlotFromProcessor (slot);
+        refreshPresetDisplay();
+        return;
+    }
+
+    // A preset never changes the bypass switch: the file's stored value is undone at once.
+    auto* bypass = processor.apvts.getParameter (ParameterIds::bypassOn);
+    const float keep = isSwitchOn (bypass) ? 1.0f : 0.0f;
+
+    presetManager->loadPresetFile (file);
+
+    if (bypass != nullptr)
+    {
+        const float now = bypass->getValue();
+
+        if (std::isnan (now) || now != keep)
+            bypass->setValueNotifyingHost (keep);
+    }
+
+    // After the load: the preset manager has named the slot with the file's own key, and the
+    // slot takes the name used here instead (the bare "Default" when that fallback was taken).
+    if (isSlotIndex (slot))
+    {
+        cachedSlotPresetNames[slot] = name;
+        processor.setSlotPresetName (slot, name);
+    }
+
+    pollParameterChanges();
+    updateLimiterModeButton();
+    updateFilterAndPhaseLabels();
+    updateChannelModeLabel();
+
+    presetFlashOverlay.setBounds (presetDisplayButton.getBounds());
+    presetFlashOverlay.toFront (false);
+    presetFlashOverlay.flash (50, 300, 0.4f, 1);
+
+    if (openDialogCount > 0 && topDialog != nullptr)
+        topDialog->toFront (true);
+
+    if (isSlotIndex (slot))
+    {
+        mirroredSlotHasBaseline[slot] = false;
+        processor.captureSlotBaseline (slot);
+
+        for (int i = 0; i < ParameterIds::numTracked; ++i)
+            mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
+
+        mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
+        mirroredSlotHasBaseline[slot] = processor.slotHasBaseline[slot].load();
+        refreshPresetDisplay();
+    }
+
+    refreshPresetDisplay();
+}

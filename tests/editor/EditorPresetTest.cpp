@@ -1,0 +1,444 @@
+// The editor's preset browser against a real processor and a preset library in a temporary
+// folder: stepping, loading with its fall-backs, the slot's name and baseline, and the popup.
+
+#include "engine/state/FactoryPresets.h"
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/dialogs/PresetCalloutContent.h"
+
+#include <cstdlib>
+#include <thread>
+
+using namespace EditorTest;
+
+class EditorPresets : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The processor builds its library below HOME: give each test a fresh one.
+        savedHome = std::getenv ("HOME");
+        home.createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        PresetManager::resetFactoryInstallForTesting();
+        EditorFixture::SetUp();
+        ::setenv ("HOME", savedHome.toRawUTF8(), 1);
+        ASSERT_TRUE (presets().isAChildOf (home));
+    }
+
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        pump (20);
+        home.deleteRecursively();
+    }
+
+    juce::File presets() const { return processor->presetManager->getPresetsRoot(); }
+
+    /** A preset file made from a factory text with some values replaced. */
+    void writePreset (const juce::String& relativePath, const char* factoryFile,
+        std::initializer_list<std::pair<const char*, const char*>> replacements = {})
+    {
+        auto text = FactoryPresets::factoryPresetXml (factoryFile);
+
+        for (const auto& [from, to] : replacements)
+        {
+            ASSERT_TRUE (text.contains (from)) << from;
+            text = text.replace (from, to);
+        }
+
+        const auto file = presets().getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
+    }
+
+    juce::String slotName (int slot)
+    {
+        juce::String names[2];
+        processor->getSlotPresetNames (names[0], names[1]);
+        return names[slot];
+    }
+
+    juce::CallOutBox* popupBox() { return dynamic_cast<juce::CallOutBox*> (editor->presetMenuBox.getComponent()); }
+
+    ZelDialog::PresetCalloutContent* popupContent()
+    {
+        auto* box = popupBox();
+        return box != nullptr && box->getNumChildComponents() > 0
+                   ? dynamic_cast<ZelDialog::PresetCalloutContent*> (box->getChildComponent (0))
+                   : nullptr;
+    }
+
+    bool hoverLocked (BarButton& button) { return (bool) button.getProperties().getWithDefault ("menuHoverLock", false); }
+
+    juce::String savedHome;
+    juce::File home { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("trimbel-editor-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+};
+
+TEST_F (EditorPresets, NextStepsThroughFactoryThenUserPresetsAndWraps)
+{
+    writePreset ("User/Preset 10.zel", "Default.zel");
+    writePreset ("User/Preset 2.zel", "Default.zel");
+    ASSERT_EQ (editor->cachedSlotPresetNames[0], "Factory/Default");
+
+    const char* expected[] { "Factory/Drumzilla Hug", "Factory/Glue Factory", "Factory/Punchy Pancakes", "Factory/Whisper Smasher",
+        "User/Preset 2", "User/Preset 10", "Factory/Default" };
+
+    for (auto* key : expected)
+    {
+        editor->buttonClicked (&editor->nextPresetButton);
+        EXPECT_EQ (editor->cachedSlotPresetNames[0], key);
+        EXPECT_EQ (slotName (0), key);
+    }
+
+    // "<" from the first entry wraps to the last; the keyboard command goes the same way.
+    editor->handleCommandMessage (TrimbelAudioProcessorEditor::previousPresetCommandId);
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "User/Preset 10");
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Preset 10 ");
+    editor->handleCommandMessage (TrimbelAudioProcessorEditor::nextPresetCommandId);
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Default");
+}
+
+TEST_F (EditorPresets, AKeyThatIsNotListedStepsAsIfItWereTheFirst)
+{
+    editor->cachedSlotPresetNames[0] = "User/Gone";
+    editor->stepPreset (+1);
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Drumzilla Hug");
+
+    editor->cachedSlotPresetNames[0] = "User/Gone";
+    editor->stepPreset (-1);
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Whisper Smasher");
+}
+
+TEST_F (EditorPresets, ALoadSetsTheValuesNamesTheSlotAndTakesACleanBaseline)
+{
+    setParameter ("inputGain", -3.0f);
+    editor->timerCallback();
+
+    editor->loadPresetByName ("Factory/Whisper Smasher");
+
+    EXPECT_FLOAT_EQ (plainValue ("inputGain"), 6.0f);
+    EXPECT_FLOAT_EQ (plainValue ("msDelayForPhase"), 0.25f);
+    EXPECT_EQ (slotName (0), "Factory/Whisper Smasher");
+    EXPECT_TRUE (processor->slotHasBaseline[0].load());
+    EXPECT_FALSE (processor->slotDirty[0].load());
+    EXPECT_TRUE (editor->mirroredSlotHasBaseline[0]);
+    EXPECT_FALSE (editor->mirroredSlotDirty[0]);
+
+    for (int i = 0; i < ParameterIds::numTracked; ++i)
+        EXPECT_EQ (editor->mirroredSlotBaselines[0][i], processor->slotBaselines[0][i].load()) << i;
+
+    // The buttons show the loaded values at once, and the display flashes.
+    EXPECT_EQ (editor->limiterModeButton.getButtonText(), "SAFE");
+    EXPECT_EQ (editor->filterPlacementButton.getButtonText(), "FILTERS: POST");
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Whisper Smasher ");
+    EXPECT_TRUE (editor->presetFlashOverlay.isVisible());
+    EXPECT_EQ (editor->presetFlashOverlay.getBounds(), editor->presetDisplayButton.getBounds());
+    EXPECT_FLOAT_EQ (editor->presetFlashOverlay.peakAlpha, 0.4f);
+    EXPECT_EQ (editor->presetFlashOverlay.repeatsLeft, 1);
+
+    // Moving a tracked control afterwards marks the display dirty.
+    setParameter ("inputGain", 2.0f);
+
+    for (int i = 0; i < 20 && !processor->slotDirty[0].load(); ++i)
+        pump (20);
+
+    editor->timerCallback();
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Whisper Smasher * ");
+}
+
+TEST_F (EditorPresets, ALoadIntoSlotBLeavesSlotAAlone)
+{
+    processor->prepareToPlay (48000.0, 512);
+    editor->selectSlot (1);
+    ASSERT_EQ (editor->activeSlot, 1);
+
+    editor->loadPresetByName ("Factory/Glue Factory");
+    EXPECT_EQ (slotName (1), "Factory/Glue Factory");
+    EXPECT_EQ (slotName (0), "Factory/Default");
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Default");
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Glue Factory ");
+}
+
+TEST_F (EditorPresets, APresetNeverChangesTheBypassSwitch)
+{
+    writePreset ("User/Bypassed.zel", "Default.zel", { { "\"bypassOn\" value=\"0.0\"", "\"bypassOn\" value=\"1.0\"" } });
+
+    // The file itself does switch bypass on when loaded without the editor.
+    processor->presetManager->loadPresetFile (processor->presetManager->resolvePresetFile ("User/Bypassed"));
+    ASSERT_EQ (plainValue ("bypassOn"), 1.0f);
+    setParameter ("bypassOn", 0.0f);
+
+    editor->loadPresetByName ("User/Bypassed");
+    EXPECT_EQ (plainValue ("bypassOn"), 0.0f);
+    EXPECT_EQ (slotName (0), "User/Bypassed");
+
+    setParameter ("bypassOn", 1.0f);
+    editor->loadPresetByName ("Factory/Default");
+    EXPECT_EQ (plainValue ("bypassOn"), 1.0f);
+}
+
+TEST_F (EditorPresets, MissingFilesFallBackToFactoryDefaultThenToDefault)
+{
+    writePreset ("User/Default.zel", "Default.zel", { { "\"inputGain\" value=\"0.0\"", "\"inputGain\" value=\"3.0\"" } });
+    setParameter ("inputGain", -5.0f);
+
+    // The key's file is gone: "Factory/Default" is loaded and names the slot.
+    editor->loadPresetByName ("User/Deleted");
+    EXPECT_FLOAT_EQ (plainValue ("inputGain"), 0.0f);
+    EXPECT_EQ (slotName (0), "Factory/Default");
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Default ");
+
+    // Without the factory default the user's "Default" is next, and the slot takes the bare name.
+    ASSERT_TRUE (presets().getChildFile ("Factory/Default.zel").deleteFile());
+    setParameter ("inputGain", -5.0f);
+    editor->loadPresetByName ("User/Deleted");
+    EXPECT_FLOAT_EQ (plainValue ("inputGain"), 3.0f);
+    EXPECT_EQ (slotName (0), "Default");
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Default");
+
+    // An empty key loads what the fall-back names: "Default" again.
+    setParameter ("inputGain", -5.0f);
+    editor->loadPresetByName ("  ");
+    EXPECT_FLOAT_EQ (plainValue ("inputGain"), 3.0f);
+    EXPECT_EQ (slotName (0), "Default");
+}
+
+TEST_F (EditorPresets, WithNeitherDefaultNothingLoadsAndTheSlotIsNamedAfterAnExistingPreset)
+{
+    ASSERT_TRUE (presets().getChildFile ("Factory/Default.zel").deleteFile());
+    setParameter ("inputGain", -5.0f);
+
+    editor->loadPresetByName ("User/Deleted");
+    EXPECT_FLOAT_EQ (plainValue ("inputGain"), -5.0f);
+    EXPECT_EQ (slotName (0), "Factory/Drumzilla Hug");
+    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Drumzilla Hug ");
+    EXPECT_FALSE (editor->presetFlashOverlay.isVisible());
+
+    // The list still offers "Factory/Default" (last, since it was added), and stepping reaches it.
+    ASSERT_FALSE (editor->presetList.empty());
+    EXPECT_EQ (editor->presetList.back().key, "Factory/Default");
+
+    // With an empty library the slot falls back to the key "Factory/Default".
+    presets().deleteRecursively();
+    editor->refreshPresetList();
+    editor->loadPresetByName ("User/Deleted");
+    EXPECT_EQ (slotName (0), "Factory/Default");
+}
+
+TEST_F (EditorPresets, WithoutAPresetManagerNothingHappens)
+{
+    editor->presetManager = nullptr;
+    setParameter ("inputGain", -5.0f);
+
+    editor->stepPreset (+1);
+    editor->loadPresetByName ("Factory/Glue Factory");
+    EXPECT_FLOAT_EQ (plainValue ("inputGain"), -5.0f);
+    EXPECT_EQ (slotName (0), "Factory/Default");
+    EXPECT_TRUE (editor->presetList.empty());
+
+    // The popup offers the default under "User Presets".
+    editor->showPresetMenu();
+    ASSERT_NE (popupContent(), nullptr);
+    ASSERT_EQ (popupContent()->getNumRows(), 5);
+    EXPECT_EQ (popupContent()->visibleRows[0].key, "User Presets");
+    EXPECT_EQ (popupContent()->visibleRows[1].key, "Factory/Default");
+}
+
+TEST_F (EditorPresets, ALoadKeepsAnOpenDialogInFront)
+{
+    juce::Component dialog;
+    editor->addAndMakeVisible (dialog);
+    editor->openDialogCount = 1;
+    editor->topDialog = &dialog;
+
+    editor->loadPresetByName ("Factory/Glue Factory");
+    EXPECT_EQ (editor->getIndexOfChildComponent (&dialog), editor->getNumChildComponents() - 1);
+
+    editor->openDialogCount = 0;
+    editor->topDialog = nullptr;
+    editor->removeChildComponent (&dialog);
+}
+
+TEST_F (EditorPresets, ThePopupOpensBelowTheTopBarAndTogglesWithABlock)
+{
+    editor->togglePresetMenu();
+    auto* box = popupBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getParentComponent(), editor.get());
+    EXPECT_TRUE (box->isCurrentlyModal());
+
+    // Factory folder, five presets, separator, save, delete.
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (54, 55, 406, 260));
+    pump (40);
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (54, 55, 406, 260)) << "after the relocation jobs";
+
+    for (auto* button : { &editor->previousPresetButton, &editor->presetDisplayButton, &editor->nextPresetButton })
+    {
+        EXPECT_TRUE (hoverLocked (*button));
+        EXPECT_EQ (button->hoverTo, 1.0f);
+    }
+
+    // The current preset is ticked, and delete does not act on a factory preset.
+    ASSERT_NE (popupContent(), nullptr);
+    EXPECT_FALSE (popupContent()->deleteEnabled);
+    EXPECT_EQ (popupContent()->listBox.getSelectedRow(), 1);
+
+    // A second toggle closes it; a third within 220 ms does nothing.
+    const juce::Component::SafePointer<juce::CallOutBox> safeBox (box);
+    editor->togglePresetMenu();
+    EXPECT_EQ (editor->presetMenuBox, nullptr);
+    EXPECT_FALSE (hoverLocked (editor->presetDisplayButton));
+    editor->handleCommandMessage (TrimbelAudioProcessorEditor::togglePresetMenuCommandId);
+    EXPECT_EQ (editor->presetMenuBox, nullptr);
+
+    pump (40);
+    EXPECT_EQ (safeBox, nullptr) << "the dismissed box is deleted";
+
+    editor->presetMenuReopenBlockedUntilMs = juce::Time::getMillisecondCounter() - 1;
+    editor->handleCommandMessage (TrimbelAudioProcessorEditor::togglePresetMenuCommandId);
+    EXPECT_NE (popupBox(), nullptr);
+}
+
+TEST_F (EditorPresets, ALongListMakesATallerPopupAndUserPresetsCanBeDeleted)
+{
+    for (int i = 1; i <= 6; ++i)
+        writePreset ("User/Mine " + juce::String (i) + ".zel", "Default.zel");
+
+    editor->loadPresetByName ("User/Mine 3");
+    editor->showPresetMenu();
+    ASSERT_NE (popupBox(), nullptr);
+    EXPECT_EQ (popupBox()->getBounds(), juce::Rectangle<int> (54, 55, 406, 400));
+    EXPECT_TRUE (popupContent()->deleteEnabled);
+    EXPECT_EQ (popupContent()->listBox.getSelectedRow(), 9);
+}
+
+TEST_F (EditorPresets, ChoosingARowLoadsItAndClosesThePopup)
+{
+    editor->showPresetMenu();
+    auto* content = popupContent();
+    ASSERT_NE (content, nullptr);
+    const juce::Component::SafePointer<juce::CallOutBox> safeBox (popupBox());
+
+    ASSERT_EQ (content->visibleRows[3].key, "Factory/Glue Factory");
+    content->listBoxItemClicked (3, UiTest::mouseAt (*content, { 10.0f, 10.0f }));
+
+    EXPECT_EQ (slotName (0), "Factory/Glue Factory");
+    EXPECT_EQ (editor->presetMenuBox, nullptr);
+    EXPECT_FALSE (hoverLocked (editor->nextPresetButton));
+    pump (40);
+    EXPECT_EQ (safeBox, nullptr);
+}
+
+TEST_F (EditorPresets, ACollapsedFolderStaysCollapsedWhenThePopupOpensAgain)
+{
+    writePreset ("User/Mine.zel", "Default.zel");
+    editor->showPresetMenu();
+    ASSERT_NE (popupContent(), nullptr);
+    ASSERT_EQ (popupContent()->getNumRows(), 11);
+
+    popupContent()->listBoxItemClicked (0, UiTest::mouseAt (*popupContent(), { 10.0f, 10.0f }));
+    EXPECT_EQ (popupContent()->getNumRows(), 6);
+    EXPECT_EQ (popupBox()->getBounds(), juce::Rectangle<int> (54, 55, 406, 6 * 28 + 8));
+    EXPECT_FALSE (editor->folderExpanded["Factory"]);
+
+    editor->closePresetMenu();
+    pump (40);
+    editor->showPresetMenu();
+    ASSERT_NE (popupContent(), nullptr);
+    EXPECT_EQ (popupContent()->getNumRows(), 6);
+    EXPECT_EQ (popupBox()->getHeight(), 6 * 28 + 8);
+}
+
+TEST_F (EditorPresets, AClickOutsideClosesThePopupAndReleasesTheHoverLock)
+{
+    editor->showPresetMenu();
+    auto* box = popupBox();
+    ASSERT_NE (box, nullptr);
+
+    // What the framework does for a click outside the box.
+    box->exitModalState (0);
+    box->setVisible (false);
+    pump (40);
+
+    EXPECT_EQ (editor->presetMenuBox, nullptr);
+    EXPECT_FALSE (hoverLocked (editor->presetDisplayButton));
+    EXPECT_FALSE (hoverLocked (editor->previousPresetButton));
+
+    // Closed this way, it opens again at once.
+    editor->togglePresetMenu();
+    EXPECT_NE (popupBox(), nullptr);
+}
+
+TEST_F (EditorPresets, ClosingTheEditorWithThePopupOpenLeavesNothingBehind)
+{
+    editor->showPresetMenu();
+    const juce::Component::SafePointer<juce::CallOutBox> safeBox (popupBox());
+    ASSERT_NE (safeBox, nullptr);
+
+    destroyEditor();
+    pump (40);
+    EXPECT_EQ (safeBox, nullptr);
+}
+
+TEST_F (EditorPresets, ClosingFromAnotherThreadIsPostedToTheMessageThread)
+{
+    editor->showPresetMenu();
+    ASSERT_NE (popupBox(), nullptr);
+
+    std::thread other ([this]
+        { editor->closePresetMenu(); });
+    other.join();
+    EXPECT_NE (editor->presetMenuBox, nullptr);
+
+    pump (40);
+    EXPECT_EQ (editor->presetMenuBox, nullptr);
+}
+
+TEST_F (EditorPresets, OpenPopupRendersOverTheEditor)
+{
+    writePreset ("User/Preset 2.zel", "Default.zel");
+    writePreset ("User/Preset 10.zel", "Default.zel");
+    editor->loadPresetByName ("Factory/Glue Factory");
+    editor->presetFlashOverlay.setVisible (false);
+    editor->showPresetMenu();
+    auto* box = popupBox();
+    ASSERT_NE (box, nullptr);
+    juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
+    pump (40);
+
+    const auto image = renderToPng (*editor, "editor_preset_popup");
+    const auto area = box->getBounds();
+
+    // The card is grey, not the dark background, and the current row's highlight is near-black.
+    const auto card = image.getPixelAt (area.getRight() - 20, area.getY() + 4 + 2 * 28 + 14);
+    const auto current = image.getPixelAt (area.getRight() - 20, area.getY() + 4 + 3 * 28 + 14);
+    EXPECT_GT (card.getPerceivedBrightness(), 0.2f);
+    EXPECT_LT (current.getPerceivedBrightness(), 0.15f);
+}
+
+TEST_F (EditorPresets, SaveAndDeleteRowsCloseThePopupAndOpenTheirDialogs)
+{
+    writePreset ("User/Mine.zel", "Default.zel");
+    editor->loadPresetByName ("User/Mine");
+
+    const auto clickLastRows = [this] (int fromEnd)
+    {
+        editor->showPresetMenu();
+        auto* content = popupContent();
+        ASSERT_NE (content, nullptr);
+        content->listBoxItemClicked (content->getNumRows() - fromEnd, UiTest::mouseAt (*content, { 10.0f, 10.0f }));
+        EXPECT_EQ (editor->presetMenuBox, nullptr);
+        pump (40);
+    };
+
+    clickLastRows (2); // "Save Preset"
+    EXPECT_EQ (editor->openDialogCount, 1);
+    editor->dismissDialog (editor->topDialog.getComponent());
+    pump (20);
+    ASSERT_EQ (editor->openDialogCount, 0);
+
+    clickLastRows (1); // "Delete Current Preset" on a user preset asks first
+    EXPECT_EQ (editor->openDialogCount, 1);
+}
