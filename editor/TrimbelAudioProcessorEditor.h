@@ -87,6 +87,9 @@ public:
 
     bool initSlotFromProcessor (int slot);
     void syncSlotFromProcessor (int slot);
+    /** Copies the processor's baseline (when it has one), dirty flag and baseline flag of a slot
+        into the editor's mirrors. */
+    void mirrorSlotBaseline (int slot);
     void refreshSlot (int slot);
     void selectSlot (int slot);
     void toggleActiveSlot();
@@ -110,8 +113,7 @@ public:
     /** Re-posts operation to the message thread when called elsewhere (and does nothing without
         a message manager); true when the caller must not run it now. */
     bool repostToMessageThread (void (TrimbelAudioProcessorEditor::*operation)());
-    // Preset browser and dialogs: their entry points exist so that buttons and shortcuts have
-    // something to call; the popups themselves are not part of the window yet.
+    // Preset browser entry points used by the buttons and the keyboard shortcuts.
     void togglePresetMenu();
     void closePresetMenu();
     void stepPreset (int direction);
@@ -137,6 +139,8 @@ public:
     juce::String fallbackPresetKey();
     bool presetFileExists (const juce::String& key) const;
     void updatePresetMenuHoverLock();
+    /** Lifts the popup's hover lock from the three preset buttons and lets their hover go. */
+    void releasePresetButtonsHoverLock();
     /** Fades the hover out of the three preset buttons that the mouse is not over. */
     void releaseHoverIfMouseAway();
 

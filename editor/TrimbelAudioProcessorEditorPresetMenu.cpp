@@ -148,6 +148,11 @@ void TrimbelAudioProcessorEditor::closePresetMenu()
 
     presetMenuBox = nullptr;
 
+    releasePresetButtonsHoverLock();
+}
+
+void TrimbelAudioProcessorEditor::releasePresetButtonsHoverLock()
+{
     for (auto* button : { &previousPresetButton, &presetDisplayButton, &nextPresetButton })
         button->getProperties().set ("menuHoverLock", false);
 
@@ -176,18 +181,7 @@ void TrimbelAudioProcessorEditor::updatePresetMenuHoverLock()
     if (auto* box = presetMenuBox.getComponent(); box != nullptr && box->isShowing())
         return;
 
-    for (auto* button : { &previousPresetButton, &presetDisplayButton, &nextPresetButton })
-        button->getProperties().set ("menuHoverLock", false);
-
-    if (isShuttingDown)
-    {
-        for (auto* button : { &previousPresetButton, &presetDisplayButton, &nextPresetButton })
-            button->resetHover();
-    }
-    else
-    {
-        releaseHoverIfMouseAway();
-    }
+    releasePresetButtonsHoverLock();
 }
 
 void TrimbelAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)

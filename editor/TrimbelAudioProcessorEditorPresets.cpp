@@ -150,20 +150,13 @@ void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
     presetFlashOverlay.toFront (false);
     presetFlashOverlay.flash (50, 300, 0.4f, 1);
 
-    if (openDialogCount > 0 && topDialog != nullptr)
-        topDialog->toFront (true);
+    raiseTopDialog();
 
     if (isSlotIndex (slot))
     {
         mirroredSlotHasBaseline[slot] = false;
         processor.captureSlotBaseline (slot);
-
-        for (int i = 0; i < ParameterIds::numTracked; ++i)
-            mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
-
-        mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
-        mirroredSlotHasBaseline[slot] = processor.slotHasBaseline[slot].load();
-        refreshPresetDisplay();
+        mirrorSlotBaseline (slot);
     }
 
     refreshPresetDisplay();

@@ -84,12 +84,21 @@ void TrimbelAudioProcessorEditor::syncSlotFromProcessor (int slot)
     if (!processor.slotHasBaseline[slot].load())
         processor.captureSlotBaseline (slot);
 
-    for (int i = 0; i < ParameterIds::numTracked; ++i)
-        mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
+    mirrorSlotBaseline (slot);
+    refreshPresetDisplay();
+}
+
+void TrimbelAudioProcessorEditor::mirrorSlotBaseline (int slot)
+{
+    if (!isSlotIndex (slot))
+        return;
 
     mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
     mirroredSlotHasBaseline[slot] = processor.slotHasBaseline[slot].load();
-    refreshPresetDisplay();
+
+    if (mirroredSlotHasBaseline[slot])
+        for (int i = 0; i < ParameterIds::numTracked; ++i)
+            mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
 }
 
 void TrimbelAudioProcessorEditor::refreshSlot (int slot)
@@ -100,12 +109,7 @@ void TrimbelAudioProcessorEditor::refreshSlot (int slot)
     if (!initSlotFromProcessor (slot))
     {
         fetchSlotPresetName (slot);
-        mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
-        mirroredSlotHasBaseline[slot] = processor.slotHasBaseline[slot].load();
-
-        if (mirroredSlotHasBaseline[slot])
-            for (int i = 0; i < ParameterIds::numTracked; ++i)
-                mirroredSlotBaselines[slot][i] = processor.slotBaselines[slot][i].load();
+        mirrorSlotBaseline (slot);
     }
 
     refreshPresetDisplay();

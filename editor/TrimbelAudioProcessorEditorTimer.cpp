@@ -277,8 +277,7 @@ void TrimbelAudioProcessorEditor::flashButton (juce::Button& button, float inten
     applyFlashStyle (button, juce::Colours::white);
     buttonFlashOverlay.flash (60, 260, intensity, 1);
 
-    if (openDialogCount >= 1 && topDialog != nullptr)
-        topDialog->toFront (true);
+    raiseTopDialog();
 }
 
 void TrimbelAudioProcessorEditor::flashSlotButton (int slot)
@@ -289,6 +288,5 @@ void TrimbelAudioProcessorEditor::flashSlotButton (int slot)
     applyFlashStyle (slot == 1 ? slotBButton : slotAButton, EditorColours::slotFlash);
     buttonFlashOverlay.flash (60, 260, 0.4f, 2);
 
-    if (openDialogCount >= 1 && topDialog != nullptr)
-        topDialog->toFront (true);
+    raiseTopDialog();
 }

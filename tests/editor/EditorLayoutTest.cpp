@@ -1,6 +1,7 @@
 // Where every child sits and which child covers which.
 
 #include "tests/editor/EditorTestSupport.h"
+#include "ui/dialogs/DialogOpeners.h"
 
 using namespace EditorTest;
 
@@ -165,4 +166,33 @@ TEST_F (EditorLayout, TopBarReadsAsTwoPills)
     EXPECT_TRUE (e.slotAButton.roundTopLeft && !e.slotAButton.roundTopRight);
     EXPECT_TRUE (e.slotBButton.roundBottomRight && !e.slotBButton.roundBottomLeft);
     EXPECT_TRUE (e.advancedToggleButton.roundTopLeft && e.advancedToggleButton.roundBottomRight);
+}
+
+TEST_F (EditorLayout, OpenMenuStaysBetweenTheFlashesAndTheTopDialog)
+{
+    auto& e = *editor;
+    e.addToDesktop (0);
+    e.setVisible (true);
+
+    showConfirm (&e, "Delete Preset", "Delete it?", "Delete", "Cancel", [] (int) {});
+    e.showStateMenu (0, e.slotAButton);
+    auto* box = e.stateMenuBox.getComponent();
+    ASSERT_NE (box, nullptr);
+    ASSERT_NE (e.topDialog, nullptr);
+
+    // Flashes on the top bar, then the next re-stacking.
+    e.flashSlotButton (1);
+    e.flashButton (e.presetDisplayButton, 0.4f);
+    e.presetFlashOverlay.toFront (false);
+    e.resized();
+
+    const auto index = [&e] (juce::Component* child)
+    { return e.getIndexOfChildComponent (child); };
+    EXPECT_GT (index (box), index (&e.presetFlashOverlay));
+    EXPECT_GT (index (box), index (&e.buttonFlashOverlay));
+    EXPECT_EQ (index (e.topDialog), e.getNumChildComponents() - 1) << "the dialog covers the menu";
+
+    e.closeStateMenu();
+    e.removeFromDesktop();
+    pump (200);
 }

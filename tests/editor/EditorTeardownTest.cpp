@@ -4,6 +4,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "tests/ui/UiTestSupport.h"
+#include "ui/dialogs/DialogOpeners.h"
 
 #include <cstring>
 #include <new>
@@ -84,6 +85,64 @@ TEST_F (EditorTeardown, NoListenerOrCallbackOutlivesTheEditor)
     }
 
     SUCCEED();
+}
+
+TEST_F (EditorTeardown, ClosingWithEveryPopupAndDialogOpenLeavesNothingBehind)
+{
+    destroyEditor();
+    PoisonedEditorMemory memory;
+
+    // The preset popup and the state menu close each other, so the rounds take turns; one round
+    // closes the state menu just before the window goes, while its fade and delayed dismissal run.
+    enum class Popup
+    {
+        presetPopup,
+        stateMenu,
+        stateMenuClosing
+    };
+
+    for (const auto popup : { Popup::presetPopup, Popup::stateMenu, Popup::stateMenuClosing })
+    {
+        auto* e = memory.create (*processor);
+        e->addToDesktop (0);
+        e->setVisible (true);
+
+        click (e->panelToggleHitbox);
+        click (e->advancedToggleButton);
+        e->flashSlotButton (0);
+
+        showConfirm (e, "Delete Preset", "Delete it?", "Delete", "Cancel", [] (int) {});
+        showPresetNameDialog (e, "Save Preset", "Name:", "My Preset", [] (int, const juce::String&) {});
+        ASSERT_EQ (e->openDialogCount, 2);
+
+        if (popup == Popup::presetPopup)
+        {
+            e->showPresetMenu();
+            ASSERT_NE (e->presetMenuBox, nullptr);
+        }
+        else
+        {
+            e->showStateMenu (0, e->slotAButton);
+            ASSERT_NE (e->stateMenuBox, nullptr);
+
+            if (popup == Popup::stateMenuClosing)
+                e->closeStateMenu();
+        }
+
+        pump (5);
+        const int childrenOfEditor = e->getNumChildComponents();
+        EXPECT_GT (childrenOfEditor, 0);
+
+        memory.destroyAndPoison (*processor, e);
+
+        moveEveryParameter (*processor, 0.8f);
+        processor->postStateChange();
+        pump (250);
+        moveEveryParameter (*processor, 0.2f);
+        pump (20);
+
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "a call-out box outlived the window";
+    }
 }
 
 TEST_F (EditorTeardown, ClosingDuringDragsLeavesNoGestureOpen)
