@@ -1,5 +1,6 @@
 // The whole window rendered headless to PNG files in the build folder, in its main states.
 
+#include "support/ImageProbes.h"
 #include "tests/editor/EditorTestSupport.h"
 
 using namespace EditorTest;
@@ -19,16 +20,7 @@ namespace
         return count > 0 ? (float) (sum / count) : 0.0f;
     }
 
-    int countPixelsBrighterThan (const juce::Image& image, juce::Rectangle<int> area, float brightness)
-    {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += image.getPixelAt (x, y).getPerceivedBrightness() > brightness ? 1 : 0;
-
-        return count;
-    }
+    using ImageProbes::countPixelsBrighterThan;
 } // namespace
 
 class EditorRender : public EditorFixture

@@ -1,6 +1,7 @@
 // The A/B state menu and the state clipboard shared by every window of the process: the menu's
 // items, the slot copies, copy and paste between two plug-in instances, reset, and closing.
 
+#include "support/ImageProbes.h"
 #include "editor/StateClipboard.h"
 #include "editor/ZelStateMenu.h"
 #include "engine/state/SlotBlob.h"
@@ -645,13 +646,7 @@ TEST_F (StateMenu, RendersTheOpenMenuOverTheWindow)
     const auto area = box->getBounds();
 
     // Four light labels on the dark items.
-    int light = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            light += image.getPixelAt (x, y).getPerceivedBrightness() > 0.8f ? 1 : 0;
-
-    EXPECT_GT (light, 200);
+    EXPECT_GT (ImageProbes::countPixelsBrighterThan (image, area, 0.8f), 200);
 
     // With an empty clipboard the paste row is drawn dimmer than the copy-state row above it.
     editor->closeStateMenu();
@@ -663,14 +658,7 @@ TEST_F (StateMenu, RendersTheOpenMenuOverTheWindow)
 
     auto lightPixels = [&] (const BarButton& item)
     {
-        const auto row = editor->getLocalArea (&menu, item.getBounds());
-        int count = 0;
-
-        for (int y = row.getY(); y < row.getBottom(); ++y)
-            for (int x = row.getX(); x < row.getRight(); ++x)
-                count += disabled.getPixelAt (x, y).getPerceivedBrightness() > 0.8f ? 1 : 0;
-
-        return count;
+        return ImageProbes::countPixelsBrighterThan (disabled, editor->getLocalArea (&menu, item.getBounds()), 0.8f);
     };
 
     EXPECT_GT (lightPixels (menu.copyStateItem), 50);

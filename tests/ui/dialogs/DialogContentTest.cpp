@@ -1,6 +1,7 @@
 // The dialog cards: their texts, buttons and layout, the name field's keys, and each dialog
 // rendered over the editor.
 
+#include "support/ImageProbes.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/DialogOpeners.h"
 #include "ui/dialogs/MeasureTextWidth.h"
@@ -16,16 +17,7 @@ namespace
     const juce::KeyPress returnKey (juce::KeyPress::returnKey);
     const juce::KeyPress ctrlReturnKey (juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 0);
 
-    int countPixelsBrighterThan (const juce::Image& image, juce::Rectangle<int> area, float brightness)
-    {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += image.getPixelAt (x, y).getPerceivedBrightness() > brightness ? 1 : 0;
-
-        return count;
-    }
+    using ImageProbes::countPixelsBrighterThan;
 } // namespace
 
 struct ConfirmTextCase
