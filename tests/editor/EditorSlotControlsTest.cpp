@@ -5,20 +5,6 @@
 
 using namespace EditorTest;
 
-namespace
-{
-    float slotPlain (TrimbelAudioProcessor& processor, int slot, const char* id)
-    {
-        juce::ValueTree tree;
-
-        if (!processor.getSlotStateTree (slot, tree))
-            return std::nanf ("");
-
-        const auto child = tree.getChildWithProperty ("id", juce::String (id));
-        return child.isValid() ? (float) child.getProperty ("value") : std::nanf ("");
-    }
-} // namespace
-
 class SlotControls : public EditorFixture
 {
 protected:
@@ -82,7 +68,7 @@ TEST_F (SlotControls, TheCKeyCopiesTheLiveSlotOntoTheOtherAndFlashesIt)
         editor->handleCommandMessage (TrimbelAudioProcessorEditor::copySlotCommandId);
 
         const int other = 1 - live;
-        EXPECT_FLOAT_EQ (slotPlain (*processor, other, "globalMix"), live == 0 ? 35.0f : 65.0f);
+        EXPECT_FLOAT_EQ (storedSlotValue (*processor, other, "globalMix"), live == 0 ? 35.0f : 65.0f);
         EXPECT_EQ (editor->cachedSlotPresetNames[other], live == 0 ? "User/Left" : "User/Right");
         EXPECT_TRUE (editor->buttonFlashOverlay.isVisible());
         EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), (other == 0 ? editor->slotAButton : editor->slotBButton).getBounds());

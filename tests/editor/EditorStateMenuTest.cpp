@@ -16,18 +16,6 @@ using namespace EditorTest;
 
 namespace
 {
-    /** A parameter's plain value as stored in the slot's state. */
-    float slotValue (TrimbelAudioProcessor& processor, int slot, const char* id)
-    {
-        juce::ValueTree tree;
-
-        if (!processor.getSlotStateTree (slot, tree))
-            return std::nanf ("");
-
-        const auto child = tree.getChildWithProperty ("id", juce::String (id));
-        return child.isValid() ? (float) child.getProperty ("value") : std::nanf ("");
-    }
-
     void setPlain (TrimbelAudioProcessor& processor, const char* id, float value)
     {
         auto* parameter = processor.apvts.getParameter (id);
@@ -375,8 +363,8 @@ TEST_P (StateMenuCopy, CopiesTheSlotOntoTheOtherAndRefreshesItsName)
     auto& menu = openMenu (from);
     click (menu.copyItem);
 
-    EXPECT_FLOAT_EQ (slotValue (*processor, to, "inputGain"), 4.5f);
-    EXPECT_NEAR (slotValue (*processor, to, "hpfHz"), 120.0f, 0.5f);
+    EXPECT_FLOAT_EQ (storedSlotValue (*processor, to, "inputGain"), 4.5f);
+    EXPECT_NEAR (storedSlotValue (*processor, to, "hpfHz"), 120.0f, 0.5f);
     EXPECT_EQ (editor->cachedSlotPresetNames[to], "User/Vocal");
     EXPECT_TRUE (flashedOver (to == 0 ? editor->slotAButton : editor->slotBButton));
     EXPECT_EQ (editor->buttonFlashOverlay.repeatsLeft, 2);
@@ -439,8 +427,8 @@ TEST_F (StateMenu, CopyAndPasteCarryTheStateBetweenTwoInstances)
     click (menu.pasteItem);
 
     auto& target = *other.processor;
-    EXPECT_FLOAT_EQ (slotValue (target, 1, "divuPedalSensitivity"), 7.0f);
-    EXPECT_FLOAT_EQ (slotValue (target, 1, "outputGain"), -3.0f);
+    EXPECT_FLOAT_EQ (storedSlotValue (target, 1, "divuPedalSensitivity"), 7.0f);
+    EXPECT_FLOAT_EQ (storedSlotValue (target, 1, "outputGain"), -3.0f);
     EXPECT_TRUE (target.isStateA.load()) << "pasting into B does not switch to it";
 
     juce::String names[2];
@@ -503,7 +491,7 @@ TEST_F (StateMenu, PastingWithoutAPastableClipboardChangesNothing)
     editor->selectSlot (1);
     editor->selectSlot (0);
     processor->setSlotPresetName (1, "User/Keep");
-    const auto before = slotValue (*processor, 1, "inputGain");
+    const auto before = storedSlotValue (*processor, 1, "inputGain");
 
     const juce::MemoryBlock contents[] { {}, juce::MemoryBlock ("junk", 4), blobOfTreeType ("OtherPluginParams") };
 
@@ -514,7 +502,7 @@ TEST_F (StateMenu, PastingWithoutAPastableClipboardChangesNothing)
         for (int slot : { 1, 0, -3, 7 })
             EXPECT_FALSE (editor->pasteStateIntoSlot (slot)) << slot;
 
-        EXPECT_FLOAT_EQ (slotValue (*processor, 1, "inputGain"), before);
+        EXPECT_FLOAT_EQ (storedSlotValue (*processor, 1, "inputGain"), before);
         EXPECT_FLOAT_EQ (livePlain (*processor, "inputGain"), 1.5f);
         juce::String names[2];
         processor->getSlotPresetNames (names[0], names[1]);
@@ -557,7 +545,7 @@ TEST_F (StateMenu, ResetGivesTheSlotTheDefaultsAndACleanDefaultName)
     editor->selectSlot (0);
     setPlain (*processor, "inputGain", 3.0f);
     ASSERT_TRUE (editor->resetSlotAndRefresh (1));
-    EXPECT_FLOAT_EQ (slotValue (*processor, 1, "inputGain"), inputGain->convertFrom0to1 (inputGain->getDefaultValue()));
+    EXPECT_FLOAT_EQ (storedSlotValue (*processor, 1, "inputGain"), inputGain->convertFrom0to1 (inputGain->getDefaultValue()));
     EXPECT_FLOAT_EQ (livePlain (*processor, "inputGain"), 3.0f);
 }
 

@@ -10,6 +10,18 @@
 
 namespace EditorTest
 {
+    /** A parameter's plain value as stored in a slot's state, or NaN when the slot has none. */
+    inline float storedSlotValue (TrimbelAudioProcessor& processor, int slot, const char* id)
+    {
+        juce::ValueTree tree;
+
+        if (!processor.getSlotStateTree (slot, tree))
+            return std::nanf ("");
+
+        const auto child = tree.getChildWithProperty ("id", juce::String (id));
+        return child.isValid() ? (float) child.getProperty ("value") : std::nanf ("");
+    }
+
     /** Counts the change gestures of every parameter of a processor, as a host would see them. */
     class GestureCounter : private juce::AudioProcessorParameter::Listener
     {
