@@ -14,6 +14,21 @@ namespace
         return dynamic_cast<TrimbelAudioProcessorEditor*> (safe.getComponent());
     }
 
+    /** The editor a dialog answered for, when it still exists and the answer was "confirm"; a
+        cancelled dialog only repaints the window it covered. */
+    TrimbelAudioProcessorEditor* editorIfConfirmed (const SafeEditor& safe, int result)
+    {
+        auto* editor = editorOf (safe);
+
+        if (editor != nullptr && result != 1)
+        {
+            editor->repaint();
+            return nullptr;
+        }
+
+        return editor;
+    }
+
     bool isFactoryKey (const juce::String& key)
     {
         return key.startsWithIgnoreCase ("Factory/");
@@ -95,16 +110,10 @@ void TrimbelAudioProcessorEditor::requestSavePreset()
 void TrimbelAudioProcessorEditor::handlePresetNameResult (juce::Component::SafePointer<juce::Component> editor,
     int result, const juce::String& text)
 {
-    auto* self = editorOf (editor);
+    auto* self = editorIfConfirmed (editor, result);
 
     if (self == nullptr)
         return;
-
-    if (result != 1)
-    {
-        self->repaint();
-        return;
-    }
 
     juce::String error;
     const auto name = PresetManager::sanitisePresetName (text, error);
@@ -184,16 +193,10 @@ void TrimbelAudioProcessorEditor::requestDeletePreset()
 void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::SafePointer<juce::Component> editor,
     int result, const juce::String& confirmedKey)
 {
-    auto* self = editorOf (editor);
+    auto* self = editorIfConfirmed (editor, result);
 
     if (self == nullptr)
         return;
-
-    if (result != 1)
-    {
-        self->repaint();
-        return;
-    }
 
     if (auto* manager = self->presetManager; manager != nullptr)
     {
