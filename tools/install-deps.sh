@@ -2,7 +2,7 @@
 # Installs what the Linux build and tests need on a fresh Debian machine; skips what is there.
 set -euo pipefail
 
-packages=(juce-modules-source patch ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth clang-format)
+packages=(juce-modules-source patch ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth x11-utils clang-format)
 
 missing=()
 for package in "${packages[@]}"; do

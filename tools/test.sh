@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the plug-in, the tests and the benchmarks, then runs every test; then does the same for
+# Builds the plug-in, the tests and the benchmarks, then runs every test; runs the host test once
+# more on a private Xvfb, where the plug-in's editor opens in a real window; then does the same for
 # the Windows x64 bundle, cross-built in build-win/ and tested under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,5 +17,23 @@ cmake --build "$build"
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+# The host test again, with a display. JUCE 7 aborts with BadAtom on its first window unless the
+# window-manager atoms exist, so the server keeps them (-noreset) and they are created up front.
+xvfbPid=""
+stopXvfb() { if [ -n "$xvfbPid" ]; then kill "$xvfbPid" 2> /dev/null || true; fi; }
+trap stopXvfb EXIT
+# Xvfb picks a free display number itself and writes it to fd 3: no race with other servers.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3> "$build/xvfb.display" 2> "$build/xvfb.log" &
+xvfbPid=$!
+for _ in $(seq 100); do [ -s "$build/xvfb.display" ] && break; sleep 0.1; done
+display=":$(head -n 1 "$build/xvfb.display" 2> /dev/null)"
+[ "$display" != ":" ] || { echo "test: Xvfb did not start; see $build/xvfb.log" >&2; exit 1; }
+DISPLAY="$display" xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
+DISPLAY="$display" xprop -root -f WM_STATE 32a -set WM_STATE WM_STATE
+echo "test: host test on Xvfb $display"
+DISPLAY="$display" ctest --output-on-failure -j "$(nproc)" -L host
+stopXvfb
+xvfbPid=""
 
 "$root/tools/test-windows.sh"
