@@ -18,6 +18,9 @@ cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
 
+# The chain's cost, for the record only: no figure here passes or fails the run.
+"$build/tests/bench/trimbel_bench" --benchmark_min_time=0.1
+
 # The host test again, with a display. JUCE 7 aborts with BadAtom on its first window unless the
 # window-manager atoms exist, so the server keeps them (-noreset) and they are created up front.
 xvfbPid=""
