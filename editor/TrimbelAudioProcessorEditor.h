@@ -134,6 +134,9 @@ public:
         when the key's file is missing; bypass stays as it was, the slot is named after the key
         and gets a new baseline, and the display flashes. */
     void loadPresetByName (const juce::String& key);
+
+    /** After a load (or a failed one): names the slot after key and refreshes the switch labels. */
+    void nameSlotAndRefreshLabels (int slot, const juce::String& key);
     /** "Factory/Default", else "Default", else the first listed preset whose file exists, else
         "Factory/Default". */
     juce::String fallbackPresetKey();

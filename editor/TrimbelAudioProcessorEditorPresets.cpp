@@ -69,6 +69,20 @@ juce::String TrimbelAudioProcessorEditor::fallbackPresetKey()
     return PresetList::defaultKey;
 }
 
+void TrimbelAudioProcessorEditor::nameSlotAndRefreshLabels (int slot, const juce::String& key)
+{
+    if (isSlotIndex (slot))
+    {
+        cachedSlotPresetNames[slot] = key;
+        processor.setSlotPresetName (slot, key);
+    }
+
+    pollParameterChanges();
+    updateLimiterModeButton();
+    updateFilterAndPhaseLabels();
+    updateChannelModeLabel();
+}
+
 void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
 {
     if (presetManager == nullptr)
@@ -102,18 +116,7 @@ void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
 
     if (!isExistingFile (file))
     {
-        const auto fallback = fallbackPresetKey();
-
-        if (isSlotIndex (slot))
-        {
-            cachedSlotPresetNames[slot] = fallback;
-            processor.setSlotPresetName (slot, fallback);
-        }
-
-        pollParameterChanges();
-        updateLimiterModeButton();
-        updateFilterAndPhaseLabels();
-        updateChannelModeLabel();
+        nameSlotAndRefreshLabels (slot, fallbackPresetKey());
         syncSlotFromProcessor (slot);
         refreshPresetDisplay();
         return;
@@ -135,16 +138,7 @@ void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
 
     // After the load: the preset manager has named the slot with the file's own key, and the
     // slot takes the name used here instead (the bare "Default" when that fallback was taken).
-    if (isSlotIndex (slot))
-    {
-        cachedSlotPresetNames[slot] = name;
-        processor.setSlotPresetName (slot, name);
-    }
-
-    pollParameterChanges();
-    updateLimiterModeButton();
-    updateFilterAndPhaseLabels();
-    updateChannelModeLabel();
+    nameSlotAndRefreshLabels (slot, name);
 
     presetFlashOverlay.setBounds (presetDisplayButton.getBounds());
     presetFlashOverlay.toFront (false);

@@ -1,4 +1,5 @@
 #include "Limiter.h"
+#include "DetectorGains.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +48,5 @@ void Limiter::process (const LimiterSettings& settings, std::span<float> left, s
 
 void Limiter::handOverChannelMode (bool toDualMono) noexcept
 {
-    for (auto* gain : { &limiterGainLeft, &limiterGainRight, &limiterGainLinked })
-        if (!std::isfinite (*gain))
-            *gain = 1.0f;
-
-    if (toDualMono)
-        limiterGainLeft = limiterGainRight = limiterGainLinked;
-    else
-        limiterGainLinked = std::min (limiterGainLeft, limiterGainRight);
+    DetectorGains::handOverChannelMode (limiterGainLeft, limiterGainRight, limiterGainLinked, toDualMono);
 }

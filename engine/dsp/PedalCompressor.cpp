@@ -1,4 +1,5 @@
 #include "PedalCompressor.h"
+#include "DetectorGains.h"
 
 #include "BlockKernels.h"
 #include "FloatMath.h"
@@ -101,12 +102,5 @@ void PedalCompressor::process (const CompressorSettings& settings, std::span<flo
 
 void PedalCompressor::handOverChannelMode (bool toDualMono) noexcept
 {
-    for (auto* gain : { &compGainLeft, &compGainRight, &compGainLinked })
-        if (!std::isfinite (*gain))
-            *gain = 1.0f;
-
-    if (toDualMono)
-        compGainLeft = compGainRight = compGainLinked;
-    else
-        compGainLinked = std::min (compGainLeft, compGainRight);
+    DetectorGains::handOverChannelMode (compGainLeft, compGainRight, compGainLinked, toDualMono);
 }
