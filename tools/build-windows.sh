@@ -19,6 +19,7 @@ juceConfig="$(dpkg -L juce-modules-source | grep '/JUCEConfig.cmake$' | head -n 
 launcher=()
 if command -v ccache > /dev/null; then
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 

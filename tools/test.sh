@@ -9,6 +9,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/check-format.sh"
 
 export CCACHE_SLOPPINESS=time_macros
+# Paths relative to the checkout, so every clone and worktree shares one cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 build="$root/build-tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
