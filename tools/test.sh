@@ -23,6 +23,19 @@ ctest --output-on-failure -j "$(nproc)"
 # The chain's cost, for the record only: no figure here passes or fails the run.
 "$build/tests/bench/trimbel_bench" --benchmark_min_time=0.1
 
+# Host blocks longer than prepared once more, with the plug-in and the host built with
+# AddressSanitizer, so a write outside a buffer fails the run instead of passing by luck. (This
+# host has no heap-call counter: it cannot run beside a sanitizer.)
+asanBuild="$root/build-asan-host"
+asanFlags="-fsanitize=address -fno-omit-frame-pointer"
+cmake -S "$root" -B "$asanBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+      -DTRIMBEL_BUILD_TESTS=ON -DCMAKE_C_FLAGS="$asanFlags" -DCMAKE_CXX_FLAGS="$asanFlags" \
+      -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address \
+      -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address
+cmake --build "$asanBuild" --target trimbel_host_test
+(cd "$asanBuild" && ctest --output-on-failure --no-tests=error -j "$(nproc)" -R 'LongerBlocks')
+
 # The host test again, with a display. JUCE 7 aborts with BadAtom on its first window unless the
 # window-manager atoms exist, so the server keeps them (-noreset) and they are created up front.
 xvfbPid=""
