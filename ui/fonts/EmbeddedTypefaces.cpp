@@ -1,39 +1,53 @@
 #include "EmbeddedTypefaces.h"
+#include "FallbackTypeface.h"
 #include "FontDataCheck.h"
+#include "SystemFallbackTypefaces.h"
 
 #include <BinaryData.h>
 
 namespace
 {
+    juce::Typeface::Ptr createEmbeddedTypeface (const char* data, int size, const char* family, const char* style, bool bold)
+    {
+        auto face = createTypefaceFromFontData (data, (std::size_t) juce::jmax (0, size));
+        if (face == nullptr)
+            return nullptr;
+
+        // The family and style are the ones the font file declares; they are given here because
+        // Windows names an in-memory font by its full name and leaves the style empty.
+        return new FallbackTypeface (face, family, style, [bold]
+            { return getSystemFallbackTypefaces (bold); });
+    }
+
     // The cell is deliberately never deleted: fonts held by objects that are destroyed during
     // module unload may still refer to the typeface, so it must outlive every static.
-    juce::Typeface::Ptr& makeCell (const char* data, int size)
+    juce::Typeface::Ptr& makeCell (const char* data, int size, const char* family, const char* style, bool bold)
     {
-        return *new juce::Typeface::Ptr (createTypefaceFromFontData (data, (std::size_t) juce::jmax (0, size)));
+        return *new juce::Typeface::Ptr (createEmbeddedTypeface (data, size, family, style, bold));
     }
 } // namespace
 
 juce::Typeface::Ptr getMontserratMediumTypeface()
 {
-    static auto& cell = makeCell (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
+    static auto& cell = makeCell (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize, "Montserrat", "Medium", false);
     return cell;
 }
 
 juce::Typeface::Ptr getMontserratBoldTypeface()
 {
-    static auto& cell = makeCell (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
+    static auto& cell = makeCell (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize, "Montserrat", "Bold", true);
     return cell;
 }
 
 juce::Typeface::Ptr getMontserratLightTypeface()
 {
-    static auto& cell = makeCell (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
+    static auto& cell = makeCell (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize, "Montserrat", "Light", false);
     return cell;
 }
 
 juce::Typeface::Ptr getJostBlackTypeface()
 {
-    static auto& cell = makeCell (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
+    static auto& cell = makeCell (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize, "Jost", "Black", true);
     return cell;
 }
 
