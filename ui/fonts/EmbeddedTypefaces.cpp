@@ -1,6 +1,7 @@
 #include "EmbeddedTypefaces.h"
 #include "FallbackTypeface.h"
 #include "FontDataCheck.h"
+#include "FontVerticalMetrics.h"
 #include "SystemFallbackTypefaces.h"
 
 #include <BinaryData.h>
@@ -9,14 +10,29 @@ namespace
 {
     juce::Typeface::Ptr createEmbeddedTypeface (const char* data, int size, const char* family, const char* style, bool bold)
     {
-        auto face = createTypefaceFromFontData (data, (std::size_t) juce::jmax (0, size));
+        const auto byteCount = (std::size_t) juce::jmax (0, size);
+        auto face = createTypefaceFromFontData (data, byteCount);
         if (face == nullptr)
             return nullptr;
 
+        MainFaceMetrics metrics;
+#if JUCE_WINDOWS
+        // GDI scales a face by its Windows ascent and descent, FreeType by the 'hhea' ones; for
+        // Montserrat the first is 28% taller, so text came out that much smaller on Windows.
+        // Sizing and placing it by 'hhea' draws the same text on both.
+        if (const auto vertical = readFontVerticalMetrics (data, byteCount))
+        {
+            metrics.glyphScale = vertical->windowsToPortableScale();
+            metrics.ascent = vertical->portableAscent();
+        }
+#endif
+
         // The family and style are the ones the font file declares; they are given here because
         // Windows names an in-memory font by its full name and leaves the style empty.
-        return new FallbackTypeface (face, family, style, [bold]
-            { return getSystemFallbackTypefaces (bold); });
+        return new FallbackTypeface (
+            face, family, style, [bold]
+            { return getSystemFallbackTypefaces (bold); },
+            metrics);
     }
 
     // The cell is deliberately never deleted: fonts held by objects that are destroyed during

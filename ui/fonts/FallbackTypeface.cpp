@@ -11,18 +11,24 @@ namespace
 } // namespace
 
 FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr face, const juce::String& family, const juce::String& styleName,
-    std::function<FaceList()> fallbackFaces)
+    std::function<FaceList()> fallbackFaces, MainFaceMetrics mainFaceMetrics)
     : juce::Typeface (family, styleName)
     , mainFace (std::move (face))
+    , metrics (mainFaceMetrics)
     , fallbackSource (std::move (fallbackFaces))
 {
     jassert (mainFace != nullptr);
 }
 
-float FallbackTypeface::getAscent() const { return mainFace->getAscent(); }
-float FallbackTypeface::getDescent() const { return mainFace->getDescent(); }
-float FallbackTypeface::getHeightToPointsFactor() const { return mainFace->getHeightToPointsFactor(); }
+float FallbackTypeface::getAscent() const { return metrics.ascent >= 0.0f ? metrics.ascent : mainFace->getAscent(); }
+float FallbackTypeface::getDescent() const { return metrics.ascent >= 0.0f ? 1.0f - metrics.ascent : mainFace->getDescent(); }
+float FallbackTypeface::getHeightToPointsFactor() const { return mainFace->getHeightToPointsFactor() * metrics.glyphScale; }
 bool FallbackTypeface::isHinted() const { return mainFace->isHinted(); }
+
+float FallbackTypeface::glyphScaleOf (const juce::Typeface* face) const
+{
+    return face == mainFace.get() ? metrics.glyphScale : 1.0f;
+}
 
 int FallbackTypeface::faceIndexFor (juce::juce_wchar character)
 {
@@ -113,12 +119,12 @@ float FallbackTypeface::getStringWidth (const juce::String& text)
 {
     std::vector<Run> runs;
     if (!splitIntoRuns (text, runs))
-        return mainFace->getStringWidth (text);
+        return mainFace->getStringWidth (text) * metrics.glyphScale;
 
     float width = 0.0f;
     for (const auto& run : runs)
         if (auto* face = faceAt (run.face))
-            width += face->getStringWidth (run.text);
+            width += face->getStringWidth (run.text) * glyphScaleOf (face);
     return width;
 }
 
@@ -127,7 +133,12 @@ void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<
     std::vector<Run> runs;
     if (!splitIntoRuns (text, runs))
     {
+        const auto firstOffset = xOffsets.size();
         mainFace->getGlyphPositions (text, glyphs, xOffsets);
+
+        if (metrics.glyphScale != 1.0f)
+            for (int i = firstOffset; i < xOffsets.size(); ++i)
+                xOffsets.getReference (i) *= metrics.glyphScale;
         return;
     }
 
@@ -143,16 +154,17 @@ void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<
         juce::Array<int> runGlyphs;
         juce::Array<float> runOffsets;
         face->getGlyphPositions (run.text, runGlyphs, runOffsets);
+        const auto scale = glyphScaleOf (face);
 
         for (int i = 0; i < runGlyphs.size(); ++i)
         {
             const auto glyph = runGlyphs[i];
             const auto outOfRange = glyph < 0 || glyph > faceGlyphMask;
             glyphs.add (outOfRange ? glyph : (glyph | (run.face << faceShift)));
-            xOffsets.add (x + runOffsets[i + 1]);
+            xOffsets.add (x + runOffsets[i + 1] * scale);
         }
 
-        x += runOffsets.isEmpty() ? 0.0f : runOffsets.getLast();
+        x += runOffsets.isEmpty() ? 0.0f : runOffsets.getLast() * scale;
     }
 }
 
@@ -160,12 +172,21 @@ bool FallbackTypeface::getOutlineForGlyph (int glyphNumber, juce::Path& path)
 {
     int faceGlyph = 0;
     auto* face = decode (glyphNumber, faceGlyph);
-    return face != nullptr && face->getOutlineForGlyph (faceGlyph, path);
+    if (face == nullptr || !face->getOutlineForGlyph (faceGlyph, path))
+        return false;
+
+    if (const auto scale = glyphScaleOf (face); scale != 1.0f)
+        path.applyTransform (juce::AffineTransform::scale (scale));
+    return true;
 }
 
 juce::EdgeTable* FallbackTypeface::getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight)
 {
     int faceGlyph = 0;
     auto* face = decode (glyphNumber, faceGlyph);
-    return face != nullptr ? face->getEdgeTableForGlyph (faceGlyph, transform, fontHeight) : nullptr;
+    if (face == nullptr)
+        return nullptr;
+
+    const auto scale = glyphScaleOf (face);
+    return face->getEdgeTableForGlyph (faceGlyph, scale != 1.0f ? juce::AffineTransform::scale (scale).followedBy (transform) : transform, fontHeight);
 }

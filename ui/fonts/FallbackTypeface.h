@@ -6,6 +6,15 @@
 #include <unordered_map>
 #include <vector>
 
+/** How a FallbackTypeface sizes its main face's glyphs and where it puts the baseline, relative
+    to the font height; the defaults keep the face's own. */
+struct MainFaceMetrics
+{
+    float glyphScale = 1.0f;
+    /** Negative: the face's own ascent. */
+    float ascent = -1.0f;
+};
+
 /** Draws text with one main face under a family and style name of our choosing, and draws each
     character the main face lacks with the first fallback face that has it.
 
@@ -20,7 +29,7 @@ public:
     using FaceList = std::vector<juce::Typeface::Ptr>;
 
     FallbackTypeface (juce::Typeface::Ptr mainFace, const juce::String& family, const juce::String& style,
-        std::function<FaceList()> fallbackFaces);
+        std::function<FaceList()> fallbackFaces, MainFaceMetrics mainFaceMetrics = {});
 
     /** The face that draws the text the fallback faces are not needed for. */
     juce::Typeface::Ptr getMainFace() const { return mainFace; }
@@ -48,8 +57,10 @@ private:
     bool splitIntoRuns (const juce::String& text, std::vector<Run>& runs);
     /** The face and its own glyph number behind one of our glyph numbers. */
     juce::Typeface* decode (int glyphNumber, int& faceGlyph);
+    float glyphScaleOf (const juce::Typeface* face) const;
 
     const juce::Typeface::Ptr mainFace;
+    const MainFaceMetrics metrics;
     std::function<FaceList()> fallbackSource;
     FaceList fallbacks;
     bool fallbacksFetched = false;
