@@ -6,12 +6,15 @@
 #include "engine/TrimbelAudioProcessor.h"
 #include "ui/dialogs/DialogOpeners.h"
 #include "ui/fonts/FontMakers.h"
+#include "ui/fonts/SystemFallbackTypefaces.h"
 #include "ui/lookandfeel/PhatLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <set>
 #include <cstdio>
 #include <vector>
 
@@ -19,12 +22,12 @@ namespace
 {
     const juce::Colour background (0xFF202020);
 
-    // Bold strokes are about 60% thicker than Medium ones at these sizes; GDI snaps glyphs to
-    // whole pixel rows, which makes some strokes of the same face up to 30% thicker than
-    // FreeType draws them. A face of the wrong weight still falls outside.
-    constexpr double strokeTolerance = 0.33;
-    // All ink, so that text drawn smaller or larger shows too (GDI also hints stems vertically).
-    constexpr double inkTolerance = 0.1;
+    // Both platforms draw the embedded faces from the same outlines at the same sizes, so the
+    // renders agree but for a few antialiased edge pixels; text in another face, weight or size
+    // differs in hundreds of pixels.
+    constexpr int channelTolerance = 16;
+    constexpr double differingFractionAllowed = 0.002;
+    constexpr int differingPixelsAllowed = 3;
 
     juce::String platformName()
     {
@@ -85,59 +88,20 @@ namespace
         }
     }
 
-    /** The typical width of the strokes in an area, in pixels: every horizontal run of inked pixels
-        counts as one stroke, as wide as its summed coverage. It does not depend on how long the
-        text is, and a heavier face has thicker strokes. */
-    double strokeWidth (const juce::Image& image, juce::Rectangle<int> area)
+    /** Pixels of an area where some colour channel differs by more than the tolerance. */
+    int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
     {
-        float darkest = 1.0f, brightest = 0.0f;
+        int count = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
             {
-                const auto b = image.getPixelAt (x, y).getPerceivedBrightness();
-                darkest = juce::jmin (darkest, b);
-                brightest = juce::jmax (brightest, b);
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x, y);
+                const auto channel = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                    std::abs (p.getBlue() - q.getBlue()) });
+                count += channel > channelTolerance ? 1 : 0;
             }
-
-        if (brightest - darkest < 0.1f)
-            return 0.0;
-
-        std::vector<double> strokes;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-        {
-            double run = 0.0;
-            for (int x = area.getX(); x <= area.getRight(); ++x)
-            {
-                const auto coverage = x < area.getRight() ? (image.getPixelAt (x, y).getPerceivedBrightness() - darkest) / (brightest - darkest) : 0.0f;
-                if (coverage > 0.2f)
-                {
-                    run += coverage;
-                }
-                else if (run > 0.0)
-                {
-                    strokes.push_back (run);
-                    run = 0.0;
-                }
-            }
-        }
-
-        if (strokes.empty())
-            return 0.0;
-
-        // The median: runs along horizontal bars are long, and hinting changes how many rows
-        // they cover.
-        std::nth_element (strokes.begin(), strokes.begin() + (std::ptrdiff_t) (strokes.size() / 2), strokes.end());
-        return strokes[strokes.size() / 2];
-    }
-
-    /** Brightness summed over an area: text is light on dark here, so a heavier face has more. */
-    double inkIn (const juce::Image& image, juce::Rectangle<int> area)
-    {
-        double ink = 0.0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                ink += image.getPixelAt (x, y).getPerceivedBrightness();
-        return ink;
+        return count;
     }
 
     juce::Image snapshot (juce::Component& component)
@@ -150,7 +114,7 @@ namespace
     }
 
     /** Writes the render, and compares it with the reference render of the same name when there
-        is one: every text area must hold the same amount of ink within the tolerance. */
+        is one: every text area must match it within the tolerance. */
     void checkRender (const juce::String& name, juce::Component& root)
     {
         const auto image = snapshot (root);
@@ -175,18 +139,13 @@ namespace
         ASSERT_TRUE (reference.isValid()) << "no reference render " << referenceFile.getFullPathName();
         ASSERT_EQ (reference.getBounds(), image.getBounds()) << name;
 
+        std::printf ("render %s: %d pixels differ from the reference\n", name.toRawUTF8(),
+            differingPixels (image, reference, image.getBounds()));
+
         for (const auto& area : areas)
         {
-            const auto strokeHere = strokeWidth (image, area);
-            const auto strokeThere = strokeWidth (reference, area);
-            const auto inkHere = inkIn (image, area);
-            const auto inkThere = inkIn (reference, area);
-            const auto inkRatio = inkThere > 0.0 ? inkHere / inkThere : (inkHere > 0.0 ? 2.0 : 1.0);
-            std::printf ("render %s area %s: stroke width %.3f here, %.3f in the reference; ink ratio %.3f\n", name.toRawUTF8(),
-                area.toString().toRawUTF8(), strokeHere, strokeThere, inkRatio);
-
-            EXPECT_NEAR (strokeHere, strokeThere, strokeTolerance * strokeThere) << name << " area " << area.toString();
-            EXPECT_NEAR (inkRatio, 1.0, inkTolerance) << name << " area " << area.toString();
+            const auto allowed = std::max (differingPixelsAllowed, (int) (differingFractionAllowed * area.getWidth() * area.getHeight()));
+            EXPECT_LE (differingPixels (image, reference, area), allowed) << name << " text area " << area.toString();
         }
     }
 
@@ -251,7 +210,7 @@ TEST (RenderParityLookAndFeel, TypefaceChosenForEachMakersFont)
         const char* text;
         juce::Font (*maker) (float);
     };
-    // One text for every row, so that the rows' ink shows the weights apart.
+    // One text for every row, so that the rows show the weights apart.
     const Row rows[] { { "Glue Factory 16", &makeMontserratFont }, { "Glue Factory 16", &makeMontserratBoldFont },
         { "Glue Factory 16", &makeMontserratFontWithFallback } };
 
@@ -273,10 +232,63 @@ TEST (RenderParityLookAndFeel, TypefaceChosenForEachMakersFont)
 
     checkRender ("lookandfeel_typefaces", strip);
 
-    // The measure tells the weights apart by far more than the tolerance.
+    // The comparison tells the weights apart by far more than it allows.
     const auto image = snapshot (strip);
-    const auto medium = strokeWidth (image, labels[0]->getBounds());
-    std::printf ("stroke width: Medium %.3f, Bold %.3f\n", medium, strokeWidth (image, labels[1]->getBounds()));
-    EXPECT_GT (strokeWidth (image, labels[1]->getBounds()), medium * (1.0 + strokeTolerance));
-    EXPECT_DOUBLE_EQ (strokeWidth (image, labels[2]->getBounds()), medium);
+    const auto boldRow = labels[1]->getBounds();
+    juce::Image mediumMovedDown (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+    juce::Graphics (mediumMovedDown).drawImageAt (image, 0, boldRow.getY() - labels[0]->getY());
+    EXPECT_GT (differingPixels (mediumMovedDown, image, boldRow), 20 * differingPixelsAllowed);
+}
+
+TEST (RenderParityFallback, NamesInScriptsTheEmbeddedFontsLack)
+{
+    // Hebrew and Armenian preset names, drawn with the installed fallback font.
+    const char* names[] { "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d",
+        "\xd4\xb2\xd5\xa1\xd6\x80\xd5\xa5\xd6\x82 \xd5\x81\xd5\xa5\xd5\xa6" };
+
+    for (const auto& face : getSystemFallbackTypefaces (false))
+        std::printf ("fallback face: %s %s\n", face->getName().toRawUTF8(), face->getStyle().toRawUTF8());
+
+    juce::Component strip;
+    strip.setSize (320, 30 * (int) std::size (names));
+    juce::OwnedArray<juce::Label> labels;
+
+    for (auto* name : names)
+    {
+        auto* label = labels.add (new juce::Label ({}, juce::String::fromUTF8 (name)));
+        label->setFont (makeMontserratFont (17.0f));
+        label->setColour (juce::Label::textColourId, juce::Colours::white);
+        label->setBounds (0, 30 * (labels.size() - 1), strip.getWidth(), 30);
+        strip.addAndMakeVisible (label);
+    }
+
+    checkRender ("fallback_names", strip);
+
+    // Each letter has a shape of its own: no repeated box, no blank.
+    juce::Label blank;
+    blank.setSize (30, 30);
+    const auto empty = snapshot (blank);
+
+    for (auto* name : names)
+    {
+        std::vector<juce::Image> letters;
+        std::set<juce::juce_wchar> seen;
+        const auto text = juce::String::fromUTF8 (name);
+        for (auto p = text.getCharPointer(); !p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (juce::CharacterFunctions::isWhitespace (c) || !seen.insert (c).second)
+                continue;
+
+            juce::Label letter ({}, juce::String::charToString (c));
+            letter.setFont (makeMontserratFont (17.0f));
+            letter.setColour (juce::Label::textColourId, juce::Colours::white);
+            letter.setSize (30, 30);
+            const auto image = snapshot (letter);
+            EXPECT_GT (differingPixels (image, empty, image.getBounds()), 0) << "U+" << juce::String::toHexString ((int) c);
+            for (const auto& earlier : letters)
+                EXPECT_GT (differingPixels (image, earlier, image.getBounds()), 0) << "U+" << juce::String::toHexString ((int) c);
+            letters.push_back (image);
+        }
+    }
 }

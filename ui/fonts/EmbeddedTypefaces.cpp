@@ -19,12 +19,14 @@ namespace
 #if JUCE_WINDOWS
         // GDI scales a face by its Windows ascent and descent, FreeType by the 'hhea' ones; for
         // Montserrat the first is 28% taller, so text came out that much smaller on Windows.
-        // Sizing and placing it by 'hhea' draws the same text on both.
+        // Sized and placed by 'hhea', and drawn from plain outlines without the framework's
+        // snapping to pixel rows, the text comes out as on Linux.
         if (const auto vertical = readFontVerticalMetrics (data, byteCount))
         {
             metrics.glyphScale = vertical->windowsToPortableScale();
             metrics.ascent = vertical->portableAscent();
         }
+        metrics.plainOutlines = true;
 #endif
 
         // The family and style are the ones the font file declares; they are given here because

@@ -187,6 +187,11 @@ juce::EdgeTable* FallbackTypeface::getEdgeTableForGlyph (int glyphNumber, const 
     if (face == nullptr)
         return nullptr;
 
-    const auto scale = glyphScaleOf (face);
-    return face->getEdgeTableForGlyph (faceGlyph, scale != 1.0f ? juce::AffineTransform::scale (scale).followedBy (transform) : transform, fontHeight);
+    if (!metrics.plainOutlines && glyphScaleOf (face) == 1.0f)
+        return face->getEdgeTableForGlyph (faceGlyph, transform, fontHeight);
+
+    juce::Path outline;
+    if (!getOutlineForGlyph (glyphNumber, outline) || outline.isEmpty())
+        return nullptr;
+    return new juce::EdgeTable (outline.getBoundsTransformed (transform).getSmallestIntegerContainer().expanded (1, 0), outline, transform);
 }

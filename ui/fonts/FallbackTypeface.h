@@ -13,6 +13,9 @@ struct MainFaceMetrics
     float glyphScale = 1.0f;
     /** Negative: the face's own ascent. */
     float ascent = -1.0f;
+    /** Draws every glyph, fallback glyphs included, from its plain outline, as FreeType's faces
+        are drawn, instead of letting the framework snap it to whole pixel rows. */
+    bool plainOutlines = false;
 };
 
 /** Draws text with one main face under a family and style name of our choosing, and draws each
