@@ -5,6 +5,7 @@
 #include "ui/fonts/FallbackTypeface.h"
 #include "ui/fonts/FontDataCheck.h"
 #include "ui/fonts/FontMakers.h"
+#include "ui/fonts/FontVerticalMetrics.h"
 #include "ui/fonts/GlyphCoverage.h"
 #include "ui/fonts/SystemFallbackTypefaces.h"
 
@@ -226,6 +227,10 @@ namespace
 
     TEST_P (LatinText, RendersPixelIdenticalToTheEmbeddedFontAlone)
     {
+#if JUCE_WINDOWS
+        GTEST_SKIP() << "the Windows build sizes the embedded faces by their portable metrics, larger than GDI "
+                        "alone draws them; the render test compares its text with Linux instead";
+#endif
         const auto& c = GetParam();
         const auto plainFace = createTypefaceFromFontData (c.fontData, (size_t) c.fontSize);
         ASSERT_NE (plainFace, nullptr);
@@ -266,5 +271,38 @@ namespace
             EXPECT_TRUE (mixedShape == latinShape) << i;
         }
         EXPECT_GT (mixedGlyphs.getGlyph (latinGlyphs.getNumGlyphs()).getBounds().getWidth(), 3.0f);
+    }
+
+    // ---- The vertical metrics that size the faces alike on every platform ----------------------------
+
+    struct MetricsCase
+    {
+        const char* fontData;
+        int fontSize;
+        float windowsToPortableScale;
+        float portableAscent;
+    };
+
+    class VerticalMetrics : public ::testing::TestWithParam<MetricsCase>
+    {
+    };
+
+    TEST_P (VerticalMetrics, ComeFromTheFontsOwnTables)
+    {
+        const auto& c = GetParam();
+        const auto metrics = readFontVerticalMetrics (c.fontData, (size_t) c.fontSize);
+        ASSERT_TRUE (metrics.has_value());
+        EXPECT_NEAR (metrics->windowsToPortableScale(), c.windowsToPortableScale, 1.0e-4f);
+        EXPECT_NEAR (metrics->portableAscent(), c.portableAscent, 1.0e-4f);
+    }
+
+    // Montserrat: hhea 968 / -251, Windows 1109 / 453; Jost Black: both 1070 / 375.
+    INSTANTIATE_TEST_SUITE_P (Fonts, VerticalMetrics, ::testing::Values (MetricsCase { BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize, 1562.0f / 1219.0f, 968.0f / 1219.0f }, MetricsCase { BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize, 1562.0f / 1219.0f, 968.0f / 1219.0f }, MetricsCase { BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize, 1.0f, 1070.0f / 1445.0f }));
+
+    TEST (VerticalMetrics, NothingFromBytesThatAreNoFont)
+    {
+        const juce::MemoryBlock truncated (BinaryData::MontserratMedium_ttf, 1000);
+        EXPECT_FALSE (readFontVerticalMetrics (truncated.getData(), truncated.getSize()).has_value());
+        EXPECT_FALSE (readFontVerticalMetrics (nullptr, 0).has_value());
     }
 } // namespace
