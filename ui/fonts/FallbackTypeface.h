@@ -70,5 +70,6 @@ private:
     std::unordered_map<juce::juce_wchar, int> faceForCharacter;
     juce::CriticalSection lock;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FallbackTypeface)
+    // No leak detector: the embedded typefaces are never deleted, on purpose.
+    JUCE_DECLARE_NON_COPYABLE (FallbackTypeface)
 };
