@@ -83,7 +83,7 @@ const auto command = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
 
 INSTANTIATE_TEST_SUITE_P (Table, ShortcutKeys, ::testing::Values (KeyCase { "i", juce::KeyPress ('i', {}, 'i'), E::toggleAdvancedPanelCommandId }, KeyCase { "I", juce::KeyPress ('I', shift, 'I'), E::toggleAdvancedPanelCommandId }, KeyCase { "a", juce::KeyPress ('a', {}, 'a'), E::switchSlotCommandId }, KeyCase { "Shift+A", juce::KeyPress ('A', shift, 'A'), E::switchSlotCommandId }, KeyCase { "b", juce::KeyPress ('b', {}, 'b'), E::toggleBypassCommandId }, KeyCase { "c with a modifier", juce::KeyPress ('c', command, 'c'), E::copySlotCommandId }, KeyCase { "p", juce::KeyPress ('p', {}, 'p'), E::togglePresetMenuCommandId }, KeyCase { "Shift+right", juce::KeyPress (juce::KeyPress::rightKey, shift, 0), E::nextPresetCommandId }, KeyCase { "Shift+left", juce::KeyPress (juce::KeyPress::leftKey, shift, 0), E::previousPresetCommandId }, KeyCase { "right alone", juce::KeyPress (juce::KeyPress::rightKey), 0 }, KeyCase { "left alone", juce::KeyPress (juce::KeyPress::leftKey), 0 }, KeyCase { "Shift+up", juce::KeyPress (juce::KeyPress::upKey, shift, 0), 0 }, KeyCase { "x", juce::KeyPress ('x', {}, 'x'), 0 }, KeyCase { "d", juce::KeyPress ('d', {}, 'd'), 0 }));
 
-TEST_F (PanelsAndShortcuts, KeysTypedIntoATextFieldAreNotShortcuts)
+TEST_F (PanelsAndShortcuts, KeysTypedIntoATextFieldAreNotShortcutsInAWindow)
 {
     editor->addToDesktop (0);
     editor->setVisible (true);
