@@ -38,8 +38,15 @@ void TrimbelAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (button == nullptr)
         return;
 
-    if (button != &presetDisplayButton && dynamic_cast<BarButton*> (button) != nullptr)
-        flashButton (*button, 0.4f);
+    if (auto* bar = dynamic_cast<BarButton*> (button); bar != nullptr && bar != &presetDisplayButton)
+    {
+        // The switches' attachments announce a host, preset or slot change with a click
+        // message; only the user's own press of such a switch is acknowledged with a flash.
+        const bool followsParameter = bar == &phaseButton || bar == &filterPlacementButton || bar == &channelModeButton;
+
+        if (!followsParameter || bar->isDeliveringUserClick())
+            flashButton (*bar, 0.4f);
+    }
 
     if (button == &slotAButton)
         selectSlot (0);
