@@ -282,6 +282,8 @@ private:
     void readMainBusChannels (int& inputs, int& outputs) const;
     void applyFlashStyle (juce::Button& button, juce::Colour colour);
     void raiseTopDialog();
+    /** Shows a panel with a fade-in from opacity 0, every time it opens. */
+    void openPanel (InfoPanel& panel);
     void handleOutsideClick (const juce::MouseEvent& e, bool fromEditor);
 
     void clearChildCallbacks();

@@ -85,6 +85,8 @@ void TrimbelAudioProcessorEditor::toggleInfoPanel()
 {
     if (infoPanel.isVisible())
     {
+        infoPanel.stopFadeIn();
+
         if (infoPanel.isShowing())
             panelAnimator.animateComponent (&infoPanel, infoPanel.getBounds(), 0.0f, panelFadeMs, true, 1.0, 1.0);
 
@@ -93,8 +95,7 @@ void TrimbelAudioProcessorEditor::toggleInfoPanel()
     }
     else
     {
-        infoPanel.setVisible (true);
-        panelAnimator.fadeIn (&infoPanel, panelFadeMs);
+        openPanel (infoPanel);
         setGlobalMouseCloserActive (true);
     }
 
@@ -108,11 +109,12 @@ void TrimbelAudioProcessorEditor::setAdvancedPanelVisible (bool show)
     if (show)
     {
         pollParameterChanges();
-        advancedPanel.setVisible (true);
-        panelAnimator.fadeIn (&advancedPanel, panelFadeMs);
+        openPanel (advancedPanel);
     }
     else
     {
+        advancedPanel.stopFadeIn();
+
         if (advancedPanel.isShowing())
             panelAnimator.animateComponent (&advancedPanel, advancedPanel.getBounds(), 0.0f, panelFadeMs, true, 1.0, 1.0);
 
@@ -120,6 +122,13 @@ void TrimbelAudioProcessorEditor::setAdvancedPanelVisible (bool show)
     }
 
     restoreZOrder();
+}
+
+void TrimbelAudioProcessorEditor::openPanel (InfoPanel& panel)
+{
+    // A fade-out that is still running would hide the panel again when it ends.
+    panelAnimator.cancelAnimation (&panel, false);
+    panel.fadeIn (panelFadeMs);
 }
 
 bool TrimbelAudioProcessorEditor::isClickOutsideInfoPanel (juce::Point<int> screenPosition) const

@@ -119,3 +119,49 @@ TEST_F (PanelsAndShortcuts, TheIKeyTogglesTheAdvancedPanelWithThePlusButton)
     EXPECT_FALSE (editor->advancedPanel.isVisible());
     EXPECT_EQ (editor->advancedToggleButton.getButtonText(), "+");
 }
+
+struct PanelOpening
+{
+    const char* name;
+    InfoPanel E::*panel;
+    void (*toggle) (E&);
+};
+
+class PanelFadeIn : public PanelsAndShortcuts,
+                    public ::testing::WithParamInterface<PanelOpening>
+{
+};
+
+TEST_P (PanelFadeIn, EveryOpeningFadesInOver200Ms)
+{
+    auto& panel = editor.get()->*GetParam().panel;
+    juce::uint32 now = 50000;
+    panel.clock.source = [&now]
+    { return now; };
+
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        GetParam().toggle (*editor);
+        ASSERT_TRUE (panel.isVisible());
+        EXPECT_LT (panel.getAlpha(), 0.05f) << "the opening starts transparent";
+
+        editor->tickAnimations (now + 100);
+        EXPECT_NEAR (panel.getAlpha(), 0.5f, 0.1f);
+
+        editor->tickAnimations (now + 200);
+        EXPECT_EQ (panel.getAlpha(), 1.0f);
+
+        GetParam().toggle (*editor);
+        EXPECT_FALSE (panel.isVisible());
+        now += 1000;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Panels, PanelFadeIn,
+    ::testing::Values (PanelOpening { "info", &E::infoPanel, [] (E& e)
+                           { e.toggleInfoPanel(); } },
+        PanelOpening { "advanced", &E::advancedPanel, [] (E& e)
+            { e.handleCommandMessage (E::toggleAdvancedPanelCommandId); } }),
+    [] (const ::testing::TestParamInfo<PanelOpening>& param)
+    { return std::string (param.param.name); });
