@@ -165,3 +165,35 @@ INSTANTIATE_TEST_SUITE_P (Panels, PanelFadeIn,
             { e.handleCommandMessage (E::toggleAdvancedPanelCommandId); } }),
     [] (const ::testing::TestParamInfo<PanelOpening>& param)
     { return std::string (param.param.name); });
+
+TEST_F (PanelsAndShortcuts, APanelReopenedWhileItFadesOutStaysOpenInAWindow)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the fade-out runs only in a window on a display";
+
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    for (auto* panel : { &editor->infoPanel, &editor->advancedPanel })
+    {
+        const auto toggle = [this, panel]
+        {
+            if (panel == &editor->infoPanel)
+                editor->toggleInfoPanel();
+            else
+                editor->handleCommandMessage (E::toggleAdvancedPanelCommandId);
+        };
+
+        toggle();
+        toggle(); // closing starts a 200 ms fade-out
+        ASSERT_TRUE (editor->panelAnimator.isAnimating (panel));
+        toggle();
+
+        pump (300); // past the end of the fade-out
+        editor->tickAnimations (juce::Time::getMillisecondCounter() + 1000);
+        EXPECT_TRUE (panel->isVisible());
+        EXPECT_EQ (panel->getAlpha(), 1.0f);
+    }
+
+    editor->removeFromDesktop();
+}
