@@ -36,8 +36,9 @@ cmake -S "$root" -B "$asanBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$asanBuild" --target trimbel_host_test
 (cd "$asanBuild" && ctest --output-on-failure --no-tests=error -j "$(nproc)" -R 'LongerBlocks')
 
-# The host test again, with a display. JUCE 7 aborts with BadAtom on its first window unless the
-# window-manager atoms exist, so the server keeps them (-noreset) and they are created up front.
+# The host test again, and the keyboard-focus tests, with a display. JUCE 7 aborts with BadAtom on
+# its first window unless the window-manager atoms exist, so the server keeps them (-noreset) and
+# they are created up front.
 xvfbPid=""
 stopXvfb() { if [ -n "$xvfbPid" ]; then kill "$xvfbPid" 2> /dev/null || true; fi; }
 trap stopXvfb EXIT
@@ -49,8 +50,8 @@ display=":$(head -n 1 "$build/xvfb.display" 2> /dev/null)"
 [ "$display" != ":" ] || { echo "test: Xvfb did not start; see $build/xvfb.log" >&2; exit 1; }
 DISPLAY="$display" xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
 DISPLAY="$display" xprop -root -f WM_STATE 32a -set WM_STATE WM_STATE
-echo "test: host test on Xvfb $display"
-DISPLAY="$display" ctest --output-on-failure -j "$(nproc)" -L host
+echo "test: host test and keyboard-focus tests on Xvfb $display"
+DISPLAY="$display" ctest --output-on-failure -j "$(nproc)" -L "host|display"
 stopXvfb
 xvfbPid=""
 
