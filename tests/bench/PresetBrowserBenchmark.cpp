@@ -55,14 +55,25 @@ namespace
                               .getChildFile ("trimbel-bench-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
     };
 
+    /** One library per size for the whole run: writing 10,000 files takes longer than the cases. */
+    const Library& libraryOf (int n)
+    {
+        static std::map<int, std::unique_ptr<Library>> libraries;
+        auto& library = libraries[n];
+
+        if (library == nullptr)
+            library = std::make_unique<Library> (n);
+
+        return *library;
+    }
+
     /** An editor on a real processor whose browser reads a library of n presets. */
     struct BrowserBench
     {
         explicit BrowserBench (int n)
-            : library (n)
         {
             PresetManager::resetFactoryInstallForTesting();
-            manager = std::make_unique<PresetManager> (processor.apvts, "Vendor", "Product", nullptr, nullptr, nullptr, library.root);
+            manager = std::make_unique<PresetManager> (processor.apvts, "Vendor", "Product", nullptr, nullptr, nullptr, libraryOf (n).root);
             editor.reset (dynamic_cast<TrimbelAudioProcessorEditor*> (processor.createEditorIfNeeded()));
             editor->presetManager = manager.get();
             editor->presetListBuilt = false;
@@ -86,7 +97,6 @@ namespace
         /** Lets the dismissed box go and the reopen block pass, outside the timed part. */
         static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); }
 
-        Library library;
         TrimbelAudioProcessor processor;
         std::unique_ptr<PresetManager> manager;
         std::unique_ptr<TrimbelAudioProcessorEditor> editor;
