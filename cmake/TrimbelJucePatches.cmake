@@ -7,11 +7,12 @@ set (trimbelJucePatches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0001-vst3-client-check-private-data-tail.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0002-vst3-client-read-only-known-private-data.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0003-vst3-common-no-mapping-copy-per-block.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0004-vst3-client-split-blocks-longer-than-prepared.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0004-vst3-client-split-blocks-longer-than-prepared.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0005-gui-basics-free-window-colormap.patch")
 
 # The client module is copied whole, since its wrapper includes its siblings by relative path;
 # of the hosting module only the header the wrapper includes through the include path.
-set (trimbelJuceCopiedModules juce_audio_plugin_client)
+set (trimbelJuceCopiedModules juce_audio_plugin_client juce_gui_basics)
 set (trimbelJuceCopiedFiles juce_audio_processors/format_types/juce_VST3Common.h)
 
 set (TRIMBEL_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
@@ -69,6 +70,17 @@ foreach (wrapperTarget IN ITEMS juce_audio_plugin_client_VST3 juce_audio_plugin_
     list (TRANSFORM wrapperSources REPLACE "^.*/juce_audio_plugin_client/" "${TRIMBEL_PATCHED_JUCE_DIR}/juce_audio_plugin_client/")
     set_target_properties (${wrapperTarget} PROPERTIES INTERFACE_SOURCES "${wrapperSources}")
 endforeach()
+
+# Our JUCE library compiles the GUI module from the patched copy; any other user of the module
+# (the host test's own JUCE, which stands in for a host) keeps the packaged sources.
+get_target_property (guiSources juce_gui_basics INTERFACE_SOURCES)
+set (trimbelGuiSources)
+foreach (source IN LISTS guiSources)
+    string (REGEX REPLACE "^.*/juce_gui_basics/" "${TRIMBEL_PATCHED_JUCE_DIR}/juce_gui_basics/" patchedSource "${source}")
+    list (APPEND trimbelGuiSources "$<IF:$<BOOL:$<TARGET_PROPERTY:TRIMBEL_PATCHED_JUCE_GUI>>,${patchedSource},${source}>")
+endforeach()
+set_target_properties (juce_gui_basics PROPERTIES INTERFACE_SOURCES "${trimbelGuiSources}")
+set_target_properties (trimbel_juce PROPERTIES TRIMBEL_PATCHED_JUCE_GUI ON)
 
 # Puts the patched copies first on the include path of a plug-in's shared-code target and of its
 # VST3 target, so every client header comes from the copy (the copies and the packaged files must

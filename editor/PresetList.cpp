@@ -25,23 +25,42 @@ namespace PresetList
             return naturallyBefore (a.key, b.key);
         }
 
-        bool presetInfoSortsBefore (const PresetInfo& a, const PresetInfo& b, bool defaultFirst)
+        /** An entry with its sort text lower-cased once, instead of once per comparison. */
+        struct SortablePreset
         {
-            if (defaultFirst)
-            {
-                const bool aIsDefault = a.key.equalsIgnoreCase (defaultKey);
-                const bool bIsDefault = b.key.equalsIgnoreCase (defaultKey);
+            juce::String lowerCased;
+            bool leads = false;
+            PresetInfo info;
+        };
 
-                if (aIsDefault != bIsDefault)
-                    return aIsDefault;
+        /** Sorts by the lower-cased text in natural order, entries that lead first; stable, so
+            keys that differ only in letter case keep their listed order. */
+        void sortLowerCased (std::vector<PresetInfo>& presets, bool byKey, bool defaultLeads)
+        {
+            std::vector<SortablePreset> sortable;
+            sortable.reserve (presets.size());
+
+            for (auto& p : presets)
+            {
+                auto lowerCased = (byKey ? p.key : p.name).toLowerCase();
+                const bool leads = defaultLeads && p.key.equalsIgnoreCase (defaultKey);
+                sortable.push_back ({ std::move (lowerCased), leads, std::move (p) });
             }
 
-            return naturallyBeforeLowerCased (a.name, b.name);
+            const auto sortsBefore = [] (const SortablePreset& a, const SortablePreset& b)
+            { return a.leads != b.leads ? a.leads : naturallyBefore (a.lowerCased, b.lowerCased); };
+
+            // Often already in order (a flat folder follows the key order): one pass checks that.
+            if (!std::is_sorted (sortable.begin(), sortable.end(), sortsBefore))
+                std::stable_sort (sortable.begin(), sortable.end(), sortsBefore);
+
+            for (size_t i = 0; i < presets.size(); ++i)
+                presets[i] = std::move (sortable[i].info);
         }
 
-        bool presetInfoKeySortsBefore (const PresetInfo& a, const PresetInfo& b)
+        bool isListedAs (const PresetEntry& row, const juce::String& key, bool ignoringCase)
         {
-            return naturallyBeforeLowerCased (a.key, b.key);
+            return row.kind == PresetEntry::preset && (ignoringCase ? row.key.equalsIgnoreCase (key) : row.key == key);
         }
 
         PresetInfo defaultInfo()
@@ -49,9 +68,9 @@ namespace PresetList
             return { defaultKey, "Default", true };
         }
 
-        PresetEntry presetRow (const PresetInfo& p, const juce::String& current)
+        PresetEntry presetRow (const PresetInfo& p)
         {
-            return { PresetEntry::preset, p.key, p.name, p.key.equalsIgnoreCase (current), isFactoryPresetKey (p.key) };
+            return { PresetEntry::preset, p.key, p.name, false, isFactoryPresetKey (p.key) };
         }
 
         PresetEntry folderRow (const juce::String& folder)
@@ -84,7 +103,8 @@ namespace PresetList
             list.push_back ({ key, splitPresetKey (key, folder, name) ? name : key, isFactoryPresetKey (key) });
         }
 
-        std::stable_sort (list.begin(), list.end(), presetListSortsBefore);
+        if (!std::is_sorted (list.begin(), list.end(), presetListSortsBefore))
+            std::stable_sort (list.begin(), list.end(), presetListSortsBefore);
 
         const bool hasDefault = std::any_of (list.begin(), list.end(), [] (const PresetInfo& p)
             { return p.key.equalsIgnoreCase (defaultKey); });
@@ -110,11 +130,7 @@ namespace PresetList
         }
 
         for (auto& [folder, presets] : groups.byFolder)
-        {
-            const bool defaultFirst = folder.equalsIgnoreCase (factoryFolder);
-            std::stable_sort (presets.begin(), presets.end(), [defaultFirst] (const PresetInfo& a, const PresetInfo& b)
-                { return presetInfoSortsBefore (a, b, defaultFirst); });
-        }
+            sortLowerCased (presets, false, folder.equalsIgnoreCase (factoryFolder));
 
         std::stable_sort (groups.ungrouped.begin(), groups.ungrouped.end(), presetListSortsBefore);
 
@@ -140,18 +156,22 @@ namespace PresetList
             std::rotate (folders.begin(), factory, factory + 1);
 
         auto others = groups.ungrouped;
-        std::stable_sort (others.begin(), others.end(), presetInfoKeySortsBefore);
+        sortLowerCased (others, true, false);
 
-        const auto current = currentKey.trim();
+        size_t presetCount = others.size();
+
+        for (const auto& entry : groups.byFolder)
+            presetCount += entry.second.size();
+
         std::vector<PresetEntry> rows;
-        rows.reserve (256);
+        rows.reserve (folders.size() + presetCount + 4);
 
         for (const auto& folder : folders)
         {
             rows.push_back (folderRow (folder));
 
             for (const auto& p : groups.byFolder.at (folder))
-                rows.push_back (presetRow (p, current));
+                rows.push_back (presetRow (p));
         }
 
         if (!others.empty())
@@ -159,13 +179,40 @@ namespace PresetList
             rows.push_back (folderRow (ungroupedFolderKey));
 
             for (const auto& p : others)
-                rows.push_back (presetRow (p, current));
+                rows.push_back (presetRow (p));
         }
 
         rows.push_back ({ PresetEntry::separator, {}, {}, false, false });
         rows.push_back ({ PresetEntry::saveAction, {}, {}, false, false });
         rows.push_back ({ PresetEntry::deleteAction, {}, {}, false, false });
+        markCurrentRow (rows, currentKey);
         return rows;
+    }
+
+    void markCurrentRow (std::vector<PresetEntry>& rows, const juce::String& currentKey)
+    {
+        const auto current = currentKey.trim();
+        PresetEntry* found = nullptr;
+
+        for (auto& row : rows)
+        {
+            row.isCurrent = false;
+
+            if (found == nullptr && isListedAs (row, current, false))
+                found = &row;
+        }
+
+        if (found == nullptr)
+        {
+            const auto match = std::find_if (rows.begin(), rows.end(), [&current] (const PresetEntry& row)
+                { return isListedAs (row, current, true); });
+
+            if (match != rows.end())
+                found = &*match;
+        }
+
+        if (found != nullptr)
+            found->isCurrent = true;
     }
 
     int countVisiblePresetRows (const std::vector<PresetEntry>& rows, const std::map<juce::String, bool>& folderExpanded)
@@ -202,17 +249,16 @@ namespace PresetList
         if (current.isEmpty())
             current = list.front().key;
 
-        int index = 0;
+        // The exact key first: with twins such as "User/Kick" and "User/kick", matching ignoring
+        // case would find the same twin from both and never step past the other.
+        auto found = std::find_if (list.begin(), list.end(), [&current] (const PresetInfo& p)
+            { return p.key == current; });
 
-        for (int i = 0; i < n; ++i)
-        {
-            if (list[(size_t) i].key.equalsIgnoreCase (current))
-            {
-                index = i;
-                break;
-            }
-        }
+        if (found == list.end())
+            found = std::find_if (list.begin(), list.end(), [&current] (const PresetInfo& p)
+                { return p.key.equalsIgnoreCase (current); });
 
+        const int index = found != list.end() ? (int) (found - list.begin()) : 0;
         return ((index + direction) % n + n) % n;
     }
 } // namespace PresetList

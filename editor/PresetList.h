@@ -46,14 +46,19 @@ namespace PresetList
     PresetGroups buildPresetGroups (const std::vector<PresetInfo>& list);
 
     /** The popup's rows: the "Factory" folder first, the other folders in natural order, the keys
-        without a folder under "User Presets", then separator, save and delete rows. Preset rows
-        whose key equals currentKey (trimmed, letter case ignored) are marked current. */
+        without a folder under "User Presets", then separator, save and delete rows; the row of
+        currentKey is marked as markCurrentRow does. */
     std::vector<PresetEntry> buildPresetRows (const PresetGroups& groups, const juce::String& currentKey);
+
+    /** Marks exactly one preset row current: the first whose key is currentKey (trimmed), else the
+        first that equals it ignoring letter case; none when no row matches. */
+    void markCurrentRow (std::vector<PresetEntry>& rows, const juce::String& currentKey);
 
     /** Rows that show when folders missing from the map are open and the others as stored. */
     int countVisiblePresetRows (const std::vector<PresetEntry>& rows, const std::map<juce::String, bool>& folderExpanded);
 
-    /** Index of the entry that a step from currentKey lands on, wrapping at both ends; a key
-        that is not listed (or empty) counts as the first entry. -1 for an empty list. */
+    /** Index of the entry that a step from currentKey lands on, wrapping at both ends. The current
+        entry is the one with exactly that key, else the first equal to it ignoring letter case; a
+        key that is not listed (or empty) counts as the first entry. -1 for an empty list. */
     int stepTargetIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey, int direction);
 } // namespace PresetList

@@ -124,7 +124,10 @@ public:
     PresetGroups buildPresetGroups() const;
     /** The popup's rows, with the active slot's preset marked current. */
     std::vector<PresetEntry> buildPresetRows (const PresetGroups& groups) const;
-    /** Builds the rows and opens the popup below the top bar. */
+    /** The popup's rows for the active slot's preset, built once per library listing; a change of
+        the current preset only moves the current mark. */
+    const std::vector<PresetEntry>& currentPresetRows();
+    /** Opens the popup below the top bar with the current rows. */
     void showPresetMenu();
     /** Moves the popup's box to a top-left given in editor coordinates and pins the content there. */
     void relocatePresetMenu (juce::CallOutBox& box, ZelDialog::PresetCalloutContent* content, juce::Point<int> editorTopLeft);
@@ -209,6 +212,10 @@ public:
     PresetManager* presetManager = nullptr;
     std::vector<PresetInfo> presetList;
     bool presetListBuilt = false;
+    // The popup's rows, kept between openings: a large library takes a while to group and sort.
+    std::vector<PresetEntry> presetRows;
+    juce::String presetRowsCurrentKey;
+    bool presetRowsBuilt = false;
     std::map<juce::String, bool> folderExpanded;
     std::atomic<bool> slotStateChanged { false };
     int lastMainInputChannels = -1, lastMainOutputChannels = -1;

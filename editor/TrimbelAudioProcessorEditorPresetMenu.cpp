@@ -50,7 +50,7 @@ void TrimbelAudioProcessorEditor::showPresetMenu()
     if (!presetListBuilt)
         refreshPresetList();
 
-    auto rows = buildPresetRows (buildPresetGroups());
+    auto rows = currentPresetRows();
     const int slot = activeSlot == 1 ? 1 : 0;
     const bool deleteEnabled = !cachedSlotPresetNames[slot].startsWithIgnoreCase ("Factory/");
     const int visible = PresetList::countVisiblePresetRows (rows, folderExpanded);

@@ -22,6 +22,7 @@ void TrimbelAudioProcessorEditor::refreshPresetList()
 
     presetList = PresetList::buildPresetList (presetManager->listPresetKeys());
     presetListBuilt = true;
+    presetRowsBuilt = false;
 }
 
 PresetGroups TrimbelAudioProcessorEditor::buildPresetGroups() const
@@ -32,6 +33,24 @@ PresetGroups TrimbelAudioProcessorEditor::buildPresetGroups() const
 std::vector<PresetEntry> TrimbelAudioProcessorEditor::buildPresetRows (const PresetGroups& groups) const
 {
     return PresetList::buildPresetRows (groups, cachedSlotPresetNames[isSlotIndex (activeSlot) ? activeSlot : 0]);
+}
+
+const std::vector<PresetEntry>& TrimbelAudioProcessorEditor::currentPresetRows()
+{
+    const auto& current = cachedSlotPresetNames[isSlotIndex (activeSlot) ? activeSlot : 0];
+
+    if (!presetRowsBuilt)
+    {
+        presetRows = buildPresetRows (buildPresetGroups());
+        presetRowsBuilt = true;
+    }
+    else if (current != presetRowsCurrentKey)
+    {
+        PresetList::markCurrentRow (presetRows, current);
+    }
+
+    presetRowsCurrentKey = current;
+    return presetRows;
 }
 
 void TrimbelAudioProcessorEditor::stepPreset (int direction)

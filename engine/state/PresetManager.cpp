@@ -321,7 +321,12 @@ void PresetManager::resetFactoryInstallForTesting() noexcept
 
 juce::String PresetManager::keyForFile (const juce::File& file) const
 {
-    auto key = file.getRelativePathFrom (presetsRoot).replaceCharacter ('\\', '/');
+    // A listed file's path starts with the root's own: cutting it off is much cheaper than the
+    // general relative path, which counts for a library of thousands of files.
+    const auto rootPrefix = presetsRoot.getFullPathName() + juce::File::getSeparatorString();
+    const auto& path = file.getFullPathName();
+    auto key = (path.startsWith (rootPrefix) ? path.substring (rootPrefix.length()) : file.getRelativePathFrom (presetsRoot))
+                   .replaceCharacter ('\\', '/');
 
     // Only a final ".zel" is cut: cutting at an earlier one (in "a.zel.ZEL" or "x.zel/Kick.ZEL")
     // would give a key that resolves to another file or to none.

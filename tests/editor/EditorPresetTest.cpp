@@ -6,7 +6,9 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/PresetCalloutContent.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 using namespace EditorTest;
@@ -69,6 +71,27 @@ protected:
                    : nullptr;
     }
 
+    /** The rows of a popup opened and closed again: every key listed, and the keys ticked. */
+    void readPopupRows (std::vector<juce::String>& listed, std::vector<juce::String>& ticked)
+    {
+        listed.clear();
+        ticked.clear();
+        editor->showPresetMenu();
+        ASSERT_NE (popupContent(), nullptr);
+
+        for (const auto& row : popupContent()->visibleRows)
+        {
+            if (row.kind == PresetEntry::preset)
+                listed.push_back (row.key);
+
+            if (row.isCurrent)
+                ticked.push_back (row.key);
+        }
+
+        editor->closePresetMenu();
+        pump (5);
+    }
+
     bool hoverLocked (BarButton& button) { return (bool) button.getProperties().getWithDefault ("menuHoverLock", false); }
 
     juce::String savedHome;
@@ -109,6 +132,71 @@ TEST_F (EditorPresets, AKeyThatIsNotListedStepsAsIfItWereTheFirst)
     editor->cachedSlotPresetNames[0] = "User/Gone";
     editor->stepPreset (-1);
     EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Whisper Smasher");
+}
+
+TEST_F (EditorPresets, StepsVisitCaseVariantTwinsOncePerCycleEitherWayAndTickOnlyTheCurrentOne)
+{
+    writePreset ("User/Kick.zel", "Default.zel");
+    writePreset ("User/kick.zel", "Default.zel", { { "id=\"inputGain\" value=\"0.0\"", "id=\"inputGain\" value=\"-4.0\"" } });
+
+    if (presets().getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles) < 2)
+        GTEST_SKIP() << "the file system ignores letter case: the twins are one file";
+
+    const int listed = (int) FactoryPresets::rows.size() + 2;
+    std::vector<juce::String> rows, ticked;
+
+    for (const int direction : { +1, -1 })
+    {
+        std::map<juce::String, int> visits;
+
+        for (int i = 0; i < 2 * listed; ++i)
+        {
+            editor->stepPreset (direction);
+            const auto key = editor->cachedSlotPresetNames[0];
+            ++visits[key];
+            EXPECT_EQ (slotName (0), key);
+
+            if (key.equalsIgnoreCase ("User/Kick"))
+            {
+                EXPECT_FLOAT_EQ (plainValue ("inputGain"), key == "User/kick" ? -4.0f : 0.0f) << key;
+            }
+
+            readPopupRows (rows, ticked);
+            EXPECT_EQ (ticked, std::vector<juce::String> { key });
+        }
+
+        EXPECT_EQ ((int) visits.size(), listed);
+
+        for (const auto& [key, count] : visits)
+            EXPECT_EQ (count, 2) << key << " over two cycles, direction " << direction;
+    }
+}
+
+TEST_F (EditorPresets, ThePopupKeepsItsRowsUntilTheListIsRefreshedAndMovesTheTickWithTheCurrentPreset)
+{
+    std::vector<juce::String> rows, ticked;
+    readPopupRows (rows, ticked);
+    EXPECT_EQ (ticked, std::vector<juce::String> { "Factory/Default" });
+
+    // A file added behind the editor's back shows after the next refresh (a save does one).
+    writePreset ("User/Later.zel", "Default.zel");
+    editor->stepPreset (+1);
+    readPopupRows (rows, ticked);
+    EXPECT_EQ (std::count (rows.begin(), rows.end(), "User/Later"), 0);
+    EXPECT_EQ (ticked, std::vector<juce::String> { "Factory/Drumzilla Hug" });
+
+    editor->loadPresetByName ("Factory/Glue Factory");
+    readPopupRows (rows, ticked);
+    EXPECT_EQ (ticked, std::vector<juce::String> { "Factory/Glue Factory" });
+
+    editor->refreshPresetList();
+    readPopupRows (rows, ticked);
+    EXPECT_EQ (std::count (rows.begin(), rows.end(), "User/Later"), 1);
+    EXPECT_EQ (ticked, std::vector<juce::String> { "Factory/Glue Factory" });
+
+    editor->loadPresetByName ("User/Later");
+    readPopupRows (rows, ticked);
+    EXPECT_EQ (ticked, std::vector<juce::String> { "User/Later" });
 }
 
 TEST_F (EditorPresets, ALoadSetsTheValuesNamesTheSlotAndTakesACleanBaseline)

@@ -229,3 +229,43 @@ TEST (PresetKeys, FactoryKeysStartWithTheFactoryFolderInAnyCase)
              FactoryCase { "User/Factory/x", false }, FactoryCase { "Factory Extra/x", false }, FactoryCase { "", false } })
         EXPECT_EQ (PresetList::isFactoryPresetKey (c.key), c.isFactory) << c.key;
 }
+
+struct TwinCase
+{
+    const char* current;
+    int direction;
+    const char* expectedStep;
+    const char* expectedTicked;
+};
+
+// Keys that differ only in letter case are two presets: the exact key decides which one is current,
+// and ignoring case only finds one when no key matches exactly.
+TEST (PresetTwins, TheExactKeyIsCurrentForStepsAndForTheOneTickedRow)
+{
+    const auto list = PresetList::buildPresetList (keysOf ({ "Factory/Default", "User/Kick", "User/kick", "User/Snare" }));
+    ASSERT_EQ (listedKeys (list), (std::vector<std::string> { "Factory/Default", "User/Kick", "User/kick", "User/Snare" }));
+
+    for (const auto& c : { TwinCase { "User/Kick", +1, "User/kick", "User/Kick" }, TwinCase { "User/kick", +1, "User/Snare", "User/kick" },
+             TwinCase { "User/kick", -1, "User/Kick", "User/kick" }, TwinCase { "User/Snare", -1, "User/kick", "User/Snare" },
+             TwinCase { " User/kick ", -1, "User/Kick", "User/kick" }, TwinCase { "user/KICK", +1, "User/kick", "User/Kick" },
+             TwinCase { "User/Gone", +1, "User/Kick", "" } })
+    {
+        const int target = PresetList::stepTargetIndex (list, c.current, c.direction);
+        ASSERT_GE (target, 0) << c.current;
+        EXPECT_EQ (list[(size_t) target].key, c.expectedStep) << c.current << " " << c.direction;
+
+        auto rows = PresetList::buildPresetRows (PresetList::buildPresetGroups (list), c.current);
+        std::vector<std::string> ticked;
+
+        for (const auto& r : rows)
+            if (r.isCurrent)
+                ticked.push_back (r.key.toStdString());
+
+        EXPECT_EQ (ticked, *c.expectedTicked != 0 ? std::vector<std::string> { c.expectedTicked } : std::vector<std::string> {}) << c.current;
+
+        // Moving the mark over rows built for another preset gives the same rows.
+        auto marked = PresetList::buildPresetRows (PresetList::buildPresetGroups (list), "User/Snare");
+        PresetList::markCurrentRow (marked, c.current);
+        EXPECT_EQ (describe (marked), describe (rows)) << c.current;
+    }
+}

@@ -139,6 +139,10 @@ TEST_F (PresetLibrary, KeysAreListedInCaseInsensitiveOrderWithoutHiddenOrForeign
     writeFile ("user/a.zel", "x");
     writeFile ("User/Drums/Kick.zel", "x");
     writeFile ("User/Upper.ZEL", "x");
+    writeFile ("User/~Tilde.zel", "x");
+    writeFile (juce::CharPointer_UTF8 ("User/\xc3\x9c"
+                                       "ber.zel"),
+        "x");
     writeFile ("Loose.zel", "x");
     writeFile ("User/notes.txt", "x");
     writeFile ("User/.Kick_temp1a2b3c4d.zel", "x");
@@ -147,7 +151,8 @@ TEST_F (PresetLibrary, KeysAreListedInCaseInsensitiveOrderWithoutHiddenOrForeign
 
     const juce::StringArray expected { "Factory/Default", "Factory/Drumzilla Hug", "Factory/Glue Factory",
         "Factory/Punchy Pancakes", "Factory/Whisper Smasher", "Loose", "user/a", "User/B", "User/Drums/Kick",
-        "User/Upper.ZEL" };
+        "User/Upper.ZEL", "User/~Tilde", juce::String::fromUTF8 ("User/\xc3\x9c"
+                                                                 "ber") };
     EXPECT_EQ (manager->listPresetKeys(), expected);
 }
 
