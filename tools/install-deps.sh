@@ -2,7 +2,9 @@
 # Installs what the Linux build and tests need on a fresh Debian machine; skips what is there.
 set -euo pipefail
 
-packages=(juce-modules-source patch ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth x11-utils clang-format)
+# liblilv-dev and x42-plugins: the benchmark hosts two LV2 plug-ins through lilv for comparison.
+packages=(juce-modules-source patch ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth x11-utils clang-format
+          liblilv-dev x42-plugins)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -177,15 +177,3 @@ namespace
 BENCHMARK (atRest)->Arg (64)->Arg (512);
 BENCHMARK (everyParameterRamping)->Arg (64)->Arg (512);
 BENCHMARK (factoryPreset)->ArgsProduct ({ { 64, 512 }, { 0, 1, 2, 3, 4 } });
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
