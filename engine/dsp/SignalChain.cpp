@@ -98,14 +98,20 @@ namespace
     {
         SwitchableState state { stage.highPass.state(), stage.lowPass.state() };
 
+        // Copies, so that the loop keeps the settings in registers: the stores of the caller's
+        // loop could otherwise alias the stage and force a reload of every value per frame.
+        const auto weight = stage.weight;
+        const auto hpfAmount = stage.hpfAmount, lpfAmount = stage.lpfAmount;
+        const auto hpfCoefficients = stage.hpfCoefficients, lpfCoefficients = stage.lpfCoefficients;
+
         const auto filter = [&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
         {
-            const auto w = stage.weight[i];
+            const auto w = weight[i];
             if (!(w > audibleWeight))
                 return x;
 
-            return switchable<hpfBlend, lpfBlend> (x, stage.hpfAmount[i], stage.lpfAmount[i], w, state,
-                stage.hpfCoefficients[i], stage.lpfCoefficients[i]);
+            return switchable<hpfBlend, lpfBlend> (x, hpfAmount[i], lpfAmount[i], w, state,
+                hpfCoefficients[i], lpfCoefficients[i]);
         };
 
         body (filter);
@@ -554,7 +560,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     {
         withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter)
             {
-            const auto& c = pedalInputHighPass.getCoefficients();
+            const auto c = pedalInputHighPass.getCoefficients();
             auto state = pedalInputHighPass.state();
             auto peak = Float4 {};
 
@@ -583,8 +589,9 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     // is skipped once bypass has faded in.
     const auto pedalStage = [&] (auto dual, auto gain)
     {
-        const auto& c1 = pedalOutputHighPass.getCoefficients();
-        const auto& c2 = pedalOutputLowPass.getCoefficients();
+        // Copies, kept in registers through the loop (see withSwitchableState).
+        const auto c1 = pedalOutputHighPass.getCoefficients();
+        const auto c2 = pedalOutputLowPass.getCoefficients();
         auto highState = pedalOutputHighPass.state();
         auto lowState = pedalOutputLowPass.state();
 
