@@ -1,19 +1,10 @@
 #include "BlockKernels.h"
 
+#include "Avx2Target.h"
 #include "FloatMath.h"
 
 #include <algorithm>
 #include <cmath>
-
-// Not on Windows: there GCC cannot keep the stack aligned for spilled AVX registers, so the
-// generic copy serves (the results are the same).
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define TRIMBEL_AVX2_TARGET __attribute__ ((target ("avx2")))
-#define TRIMBEL_HAS_AVX2_COPY 1
-#else
-#define TRIMBEL_AVX2_TARGET
-#define TRIMBEL_HAS_AVX2_COPY 0
-#endif
 
 namespace BlockKernels
 {

@@ -1,5 +1,6 @@
 #include "SignalChain.h"
 
+#include "Avx2Target.h"
 #include "BlockKernels.h"
 #include "FloatMath.h"
 #include "engine/params/FilterRanges.h"
@@ -94,7 +95,7 @@ namespace
 
     // Runs body with a per-frame filter function for the stage, its state held in registers.
     template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
-    void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
+    TRIMBEL_ALWAYS_INLINE void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
     {
         SwitchableState state { stage.highPass.state(), stage.lowPass.state() };
 
@@ -122,7 +123,7 @@ namespace
 
     // Calls body with a filter function for the blends that the stage's amounts need.
     template <typename Values, typename Coefficients, typename Body>
-    void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
+    TRIMBEL_ALWAYS_INLINE void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
     {
         if (hpfBlend && lpfBlend)
             withSwitchableState<true, true> (stage, body);
@@ -436,7 +437,10 @@ void SignalChain::reset() noexcept
     limiter.reset();
 }
 
-void SignalChain::processSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
+// The sub-block's work, inlined whole (stages, filters, compressor and limiter loops) into a
+// generic and an AVX2 copy. The AVX2 copy runs the same float operations in the same order, with
+// three-operand instructions that need fewer register copies.
+TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
     float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
 {
     using BlockValues::Constant;
@@ -490,7 +494,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         for (size_t i = 0; i < (size_t) n; ++i)
             preWeightRamp[i] = 1.0f - placementRamp[i];
 
-        const auto fillCoefficients = [this, n] (const std::vector<float>& cutoffs, std::vector<SvfCoefficients>& coefficients)
+        const auto fillCoefficients = [this, n] (const std::vector<float>& cutoffs, std::vector<SvfCoefficients>& coefficients) noexcept TRIMBEL_INLINE_LAMBDA
         {
             for (size_t i = 0; i < (size_t) n; ++i)
                 coefficients[i] = SvfCoefficients::forCutoff (cutoffs[i], sampleRate);
@@ -526,7 +530,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     const auto lpfBlend = filterRamps || lpfAmount.value != 0.0f;
 
     const auto withFilters = [&] (HighPassSvf& highPass, LowPassSvf& lowPass, Constant weight, const std::vector<float>& weightRamp,
-                                 auto&& body)
+                                 auto&& body) noexcept TRIMBEL_INLINE_LAMBDA
     {
         if (filterRamps)
         {
@@ -556,9 +560,9 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
 
     // Input: clean the samples, keep them as the dry signal, apply the input gain, then the
     // switchable filters before the pedal and the pedal's input high-pass, in one pass.
-    const auto inputStage = [&] (auto gain)
+    const auto inputStage = [&] (auto gain) noexcept TRIMBEL_INLINE_LAMBDA
     {
-        withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter)
+        withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter) noexcept TRIMBEL_INLINE_LAMBDA
             {
             const auto c = pedalInputHighPass.getCoefficients();
             auto state = pedalInputHighPass.state();
@@ -587,7 +591,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
 
     // The pedal, its output filters and its output gain in one pass, then the saturation, which
     // is skipped once bypass has faded in.
-    const auto pedalStage = [&] (auto dual, auto gain)
+    const auto pedalStage = [&] (auto dual, auto gain) noexcept TRIMBEL_INLINE_LAMBDA
     {
         // Copies, kept in registers through the loop (see withSwitchableState).
         const auto c1 = pedalOutputHighPass.getCoefficients();
@@ -624,9 +628,9 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         BlockKernels::saturate (wet, 2 * n);
 
     // The switchable filters after the pedal, and the output gain.
-    const auto postStage = [&] (auto gain, bool applyGain)
+    const auto postStage = [&] (auto gain, bool applyGain) noexcept TRIMBEL_INLINE_LAMBDA
     {
-        withFilters (postHighPass, postLowPass, post, placementRamp, [&] (auto&& filter)
+        withFilters (postHighPass, postLowPass, post, placementRamp, [&] (auto&& filter) noexcept TRIMBEL_INLINE_LAMBDA
             {
             for (size_t i = 0; i < (size_t) n; ++i)
             {
@@ -642,7 +646,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     else if (filterRamps || post.value > audibleWeight || outputGain.value != 1.0f)
         postStage (outputGain, outputGain.value != 1.0f);
 
-    const auto limiterStage = [&] (auto release, auto dual, auto amount)
+    const auto limiterStage = [&] (auto release, auto dual, auto amount) noexcept TRIMBEL_INLINE_LAMBDA
     {
         if (stereo)
             limiter.processFrames<true> (limiterSettings, wet, n, release, dual, amount);
@@ -657,7 +661,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
 
     // Phase delay and polarity, then the dry/wet mix. A wet sample that is not finite, or a mix
     // result that is not, gives the dry sample; a mix of exactly 0 gives the dry sample bit for bit.
-    const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, bool delayed)
+    const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, bool delayed) noexcept TRIMBEL_INLINE_LAMBDA
     {
         auto peak = Float4 {};
         auto failed = Int4 {};
@@ -697,4 +701,25 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         outputStage (delay, polarity, wetEnable, mix, delay.value != 0.0f);
 
     phaseDelay.advance (n);
+}
+
+void SignalChain::processSubBlockGeneric (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
+    float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
+{
+    runSubBlock (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
+}
+
+TRIMBEL_AVX2_TARGET void SignalChain::processSubBlockAvx2 (const CompressorSettings& compressorSettings,
+    const LimiterSettings& limiterSettings, float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
+{
+    runSubBlock (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
+}
+
+void SignalChain::processSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
+    float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
+{
+    if (TRIMBEL_HAS_AVX2_COPY && BlockKernels::usesAvx2())
+        processSubBlockAvx2 (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
+    else
+        processSubBlockGeneric (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
 }

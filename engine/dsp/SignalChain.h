@@ -58,6 +58,12 @@ private:
     void setBlockTargets (const ChainSettings& settings, bool stereo) noexcept;
     void processSubBlock (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
         int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
+    void processSubBlockGeneric (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
+        int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
+    void processSubBlockAvx2 (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
+        int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
+    TRIMBEL_ALWAYS_INLINE void runSubBlock (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
+        int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
     void handOverChannelMode (int dualMono) noexcept;
     const SvfCoefficients& hpfCoefficients() noexcept;
     const SvfCoefficients& lpfCoefficients() noexcept;
