@@ -718,7 +718,7 @@ TRIMBEL_AVX2_TARGET void SignalChain::processSubBlockAvx2 (const CompressorSetti
 void SignalChain::processSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
     float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
 {
-    if (TRIMBEL_HAS_AVX2_COPY && BlockKernels::usesAvx2())
+    if (TRIMBEL_HAS_AVX2_COPY && BlockKernels::usesAvx2() && !genericCopyOnly)
         processSubBlockAvx2 (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
     else
         processSubBlockGeneric (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);

@@ -45,6 +45,10 @@ public:
         its peaks (the input peak after the given input gain). Touches no state. */
     static BlockPeaks passThrough (float inputGainDb, std::span<float> left, std::span<float> right) noexcept;
 
+    /** Runs the generic copy of the block loops even where the AVX2 copy could run, for tests
+        that hold the two against each other. */
+    void useGenericCopyOnly (bool genericOnly) noexcept { genericCopyOnly = genericOnly; }
+
     bool isPrepared() const noexcept { return prepared; }
     double getSampleRate() const noexcept { return sampleRate; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
@@ -82,6 +86,7 @@ private:
     const CompressorSettings& compressorSettingsFor (float sensitivity, float divu) noexcept;
 
     bool prepared = false;
+    bool genericCopyOnly = false;
     double sampleRate = 44100.0;
     float sampleRateFloat = 44100.0f;
     int preparedBlockSize = 0;
