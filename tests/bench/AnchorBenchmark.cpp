@@ -218,6 +218,8 @@ void AnchorCases::registerAll()
     const auto add = [] (const char* caseName, auto&& function)
     {
         auto* bench = benchmark::RegisterBenchmark ((std::string ("anchor/") + caseName).c_str(), function);
+        bench->ComputeStatistics (fastestStatistic, [] (const std::vector<double>& values)
+            { return *std::min_element (values.begin(), values.end()); });
         for (auto blockSize : blockSizes)
             bench->Arg (blockSize);
     };

@@ -16,6 +16,9 @@ namespace AnchorCases
     inline constexpr const char* firstAnchor = "x42_darc";
     inline constexpr const char* secondAnchor = "x42_dpl";
 
+    /** The statistic every case reports besides the defaults: its fastest repetition. */
+    inline constexpr const char* fastestStatistic = "min";
+
     inline std::string name (const char* caseName, int blockSize)
     {
         return std::string ("anchor/") + caseName + "/" + std::to_string (blockSize);

@@ -9,10 +9,13 @@ void RatioReporter::ReportRuns (const std::vector<Run>& reports)
 {
     for (const auto& run : reports)
     {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+        const auto usable = run.run_type == Run::RT_Iteration || run.aggregate_name == AnchorCases::fastestStatistic;
+        if (!usable || run.error_occurred || run.iterations == 0)
             continue;
 
-        const auto seconds = run.real_accumulated_time / (double) run.iterations;
+        // The thread's CPU time: on a shared machine the wall-clock time also counts the time
+        // the benchmark spent waiting for a core, which says nothing about the plug-ins.
+        const auto seconds = run.cpu_accumulated_time / (double) run.iterations;
         const auto name = run.run_name.str();
         const auto found = fastest.find (name);
         fastest[name] = found == fastest.end() ? seconds : std::min (found->second, seconds);
