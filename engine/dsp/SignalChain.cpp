@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -97,6 +98,16 @@ namespace
     template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
     TRIMBEL_ALWAYS_INLINE void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
     {
+        // A weight that is constant for the block is known to be audible (the caller skips the
+        // stage otherwise); only a ramping one is tested per frame.
+        constexpr auto weightRamps = !std::is_same_v<Values, BlockValues::Constant>;
+        if (!weightRamps && !(stage.weight[0] > audibleWeight))
+        {
+            body ([] (size_t, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
+                { return x; });
+            return;
+        }
+
         SwitchableState state { stage.highPass.state(), stage.lowPass.state() };
 
         // Copies, so that the loop keeps the settings in registers: the stores of the caller's
@@ -108,7 +119,7 @@ namespace
         const auto filter = [&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
         {
             const auto w = weight[i];
-            if (!(w > audibleWeight))
+            if (weightRamps && !(w > audibleWeight))
                 return x;
 
             return switchable<hpfBlend, lpfBlend> (x, hpfAmount[i], lpfAmount[i], w, state,
@@ -144,6 +155,17 @@ namespace
     {
         frames[2 * i] = frame[0];
         frames[2 * i + 1] = frame[1];
+    }
+
+    // Calls f with std::true_type or std::false_type, so that a flag that holds for a whole
+    // sub-block is a constant in the loops and costs no test per frame.
+    template <typename F>
+    TRIMBEL_ALWAYS_INLINE void withFlag (bool flag, F&& f) noexcept
+    {
+        if (flag)
+            f (std::true_type {});
+        else
+            f (std::false_type {});
     }
 } // namespace
 
@@ -560,7 +582,7 @@ TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& c
 
     // Input: clean the samples, keep them as the dry signal, apply the input gain, then the
     // switchable filters before the pedal and the pedal's input high-pass, in one pass.
-    const auto inputStage = [&] (auto gain) noexcept TRIMBEL_INLINE_LAMBDA
+    const auto inputStage = [&] (auto gain, auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
     {
         withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter) noexcept TRIMBEL_INLINE_LAMBDA
             {
@@ -570,7 +592,7 @@ TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& c
 
             for (size_t i = 0; i < (size_t) n; ++i)
             {
-                const auto x = F4::pair (left[i], stereo ? right[i] : 0.0f);
+                const auto x = F4::pair (left[i], isStereo ? right[i] : 0.0f);
                 const auto clean = F4::select (F4::isFinite (x), x, Float4 {});
                 storeFrame (dry, i, clean);
 
@@ -584,10 +606,12 @@ TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& c
             peaks.input = std::max ({ peaks.input, peak[0], peak[1] }); });
     };
 
-    if (inputRamps)
-        inputStage (RampedValues::of (inputGainRamp));
-    else
-        inputStage (inputGain);
+    withFlag (stereo, [&] (auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
+        {
+        if (inputRamps)
+            inputStage (RampedValues::of (inputGainRamp), isStereo);
+        else
+            inputStage (inputGain, isStereo); });
 
     // The pedal, its output filters and its output gain in one pass, then the saturation, which
     // is skipped once bypass has faded in.
@@ -661,7 +685,7 @@ TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& c
 
     // Phase delay and polarity, then the dry/wet mix. A wet sample that is not finite, or a mix
     // result that is not, gives the dry sample; a mix of exactly 0 gives the dry sample bit for bit.
-    const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, bool delayed) noexcept TRIMBEL_INLINE_LAMBDA
+    const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, auto delayed, auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
     {
         auto peak = Float4 {};
         auto failed = Int4 {};
@@ -681,7 +705,7 @@ TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& c
             failed |= ~wetFinite;
 
             left[i] = out[0];
-            if (stereo)
+            if (isStereo)
                 right[i] = out[1];
             peak = F4::max (peak, F4::abs (out));
         }
@@ -691,14 +715,20 @@ TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& c
     };
 
     // A delay of exactly 0 reads back the sample just written.
-    if (delayRamps && mixRamps)
-        outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), true);
-    else if (delayRamps)
-        outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), wetEnable, mix, true);
-    else if (mixRamps)
-        outputStage (delay, polarity, RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), delay.value != 0.0f);
-    else
-        outputStage (delay, polarity, wetEnable, mix, delay.value != 0.0f);
+    withFlag (stereo, [&] (auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
+        {
+        const std::true_type delayed;
+        if (delayRamps && mixRamps)
+            outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), delayed, isStereo);
+        else if (delayRamps)
+            outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), wetEnable, mix, delayed, isStereo);
+        else
+            withFlag (delay.value != 0.0f, [&] (auto delayedAtRest) noexcept TRIMBEL_INLINE_LAMBDA
+                {
+                if (mixRamps)
+                    outputStage (delay, polarity, RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), delayedAtRest, isStereo);
+                else
+                    outputStage (delay, polarity, wetEnable, mix, delayedAtRest, isStereo); }); });
 
     phaseDelay.advance (n);
 }
