@@ -16,16 +16,29 @@ namespace BlockKernels
                 samples[i] = FloatMath::tanh (1.8f * samples[i]);
         }
 
+        // Saturates every sample of a chunk in one contiguous loop (which vectorises like
+        // saturateLoop), then keeps the results only in the frames where the wet signal is on.
         TRIMBEL_ALWAYS_INLINE void saturateWhereLoop (float* frames, int numFrames, const float* wetEnable, float threshold) noexcept
         {
-            for (int i = 0; i < numFrames; ++i)
+            constexpr int chunkFrames = 64;
+            float saturated[2 * chunkFrames];
+
+            for (int start = 0; start < numFrames; start += chunkFrames)
             {
-                const auto on = wetEnable[i] > threshold;
-                const auto left = frames[2 * i], right = frames[2 * i + 1];
-                const auto saturatedLeft = FloatMath::tanh (1.8f * left);
-                const auto saturatedRight = FloatMath::tanh (1.8f * right);
-                frames[2 * i] = on ? saturatedLeft : left;
-                frames[2 * i + 1] = on ? saturatedRight : right;
+                const auto count = std::min (chunkFrames, numFrames - start);
+                auto* chunk = frames + 2 * start;
+
+                for (int i = 0; i < 2 * count; ++i)
+                    saturated[i] = FloatMath::tanh (1.8f * chunk[i]);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    if (wetEnable[start + i] > threshold)
+                    {
+                        chunk[2 * i] = saturated[2 * i];
+                        chunk[2 * i + 1] = saturated[2 * i + 1];
+                    }
+                }
             }
         }
 
