@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -62,9 +63,12 @@ namespace
         int position = 0;
     };
 
+    // The module just built, or another build's (TRIMBEL_VST3_MODULE in the environment) to
+    // compare two builds on the same machine.
     std::string moduleUnderTest()
     {
-        return TRIMBEL_VST3_MODULE;
+        const auto* fromEnvironment = std::getenv ("TRIMBEL_VST3_MODULE");
+        return fromEnvironment != nullptr && *fromEnvironment != 0 ? fromEnvironment : TRIMBEL_VST3_MODULE;
     }
 
     // processBlock called directly, in place, as the plug-in's VST3 client calls it.
