@@ -20,8 +20,10 @@ cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
 
-# The chain's cost, for the record only: no figure here passes or fails the run.
-"$build/tests/bench/trimbel_bench" --benchmark_min_time=0.1
+# The chain's cost and its ratio to x42 darc + dpl, for the record only: no figure here passes or
+# fails the run. Interleaved repetitions keep the ratios fair on a busy machine.
+"$build/tests/bench/trimbel_bench" --benchmark_min_time=0.05 --benchmark_repetitions=5 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 # Host blocks longer than prepared once more, with the plug-in and the host built with
 # AddressSanitizer, so a write outside a buffer fails the run instead of passing by luck. (This

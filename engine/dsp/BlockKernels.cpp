@@ -1,19 +1,10 @@
 #include "BlockKernels.h"
 
+#include "Avx2Target.h"
 #include "FloatMath.h"
 
 #include <algorithm>
 #include <cmath>
-
-// Not on Windows: there GCC cannot keep the stack aligned for spilled AVX registers, so the
-// generic copy serves (the results are the same).
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define TRIMBEL_AVX2_TARGET __attribute__ ((target ("avx2")))
-#define TRIMBEL_HAS_AVX2_COPY 1
-#else
-#define TRIMBEL_AVX2_TARGET
-#define TRIMBEL_HAS_AVX2_COPY 0
-#endif
 
 namespace BlockKernels
 {
@@ -25,16 +16,29 @@ namespace BlockKernels
                 samples[i] = FloatMath::tanh (1.8f * samples[i]);
         }
 
+        // Saturates every sample of a chunk in one contiguous loop (which vectorises like
+        // saturateLoop), then keeps the results only in the frames where the wet signal is on.
         TRIMBEL_ALWAYS_INLINE void saturateWhereLoop (float* frames, int numFrames, const float* wetEnable, float threshold) noexcept
         {
-            for (int i = 0; i < numFrames; ++i)
+            constexpr int chunkFrames = 64;
+            float saturated[2 * chunkFrames];
+
+            for (int start = 0; start < numFrames; start += chunkFrames)
             {
-                const auto on = wetEnable[i] > threshold;
-                const auto left = frames[2 * i], right = frames[2 * i + 1];
-                const auto saturatedLeft = FloatMath::tanh (1.8f * left);
-                const auto saturatedRight = FloatMath::tanh (1.8f * right);
-                frames[2 * i] = on ? saturatedLeft : left;
-                frames[2 * i + 1] = on ? saturatedRight : right;
+                const auto count = std::min (chunkFrames, numFrames - start);
+                auto* chunk = frames + 2 * start;
+
+                for (int i = 0; i < 2 * count; ++i)
+                    saturated[i] = FloatMath::tanh (1.8f * chunk[i]);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    if (wetEnable[start + i] > threshold)
+                    {
+                        chunk[2 * i] = saturated[2 * i];
+                        chunk[2 * i + 1] = saturated[2 * i + 1];
+                    }
+                }
             }
         }
 

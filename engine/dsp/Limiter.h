@@ -46,7 +46,7 @@ public:
 };
 
 template <bool stereo, typename Release, typename DualAmount, typename Amount>
-void Limiter::processFrames (const LimiterSettings& settings, float* frames, int numFrames,
+TRIMBEL_ALWAYS_INLINE void Limiter::processFrames (const LimiterSettings& settings, float* frames, int numFrames,
     Release release, DualAmount dualAmount, Amount amount) noexcept
 {
     if (!settings.active)

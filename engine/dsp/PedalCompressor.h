@@ -62,7 +62,7 @@ private:
 };
 
 template <bool stereo, typename DualAmount, typename After>
-void PedalCompressor::processFrames (const CompressorSettings& settings, float* frames, int numFrames,
+TRIMBEL_ALWAYS_INLINE void PedalCompressor::processFrames (const CompressorSettings& settings, float* frames, int numFrames,
     DualAmount dualAmount, After&& after) noexcept
 {
     computeTargets (settings, frames, 2 * numFrames);

@@ -1,5 +1,6 @@
 #include "SignalChain.h"
 
+#include "Avx2Target.h"
 #include "BlockKernels.h"
 #include "FloatMath.h"
 #include "engine/params/FilterRanges.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -94,18 +96,34 @@ namespace
 
     // Runs body with a per-frame filter function for the stage, its state held in registers.
     template <bool hpfBlend, bool lpfBlend, typename Values, typename Coefficients, typename Body>
-    void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
+    TRIMBEL_ALWAYS_INLINE void withSwitchableState (FilterStage<Values, Coefficients>& stage, Body&& body) noexcept
     {
+        // A weight that is constant for the block is known to be audible (the caller skips the
+        // stage otherwise); only a ramping one is tested per frame.
+        constexpr auto weightRamps = !std::is_same_v<Values, BlockValues::Constant>;
+        if (!weightRamps && !(stage.weight[0] > audibleWeight))
+        {
+            body ([] (size_t, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
+                { return x; });
+            return;
+        }
+
         SwitchableState state { stage.highPass.state(), stage.lowPass.state() };
+
+        // Copies, so that the loop keeps the settings in registers: the stores of the caller's
+        // loop could otherwise alias the stage and force a reload of every value per frame.
+        const auto weight = stage.weight;
+        const auto hpfAmount = stage.hpfAmount, lpfAmount = stage.lpfAmount;
+        const auto hpfCoefficients = stage.hpfCoefficients, lpfCoefficients = stage.lpfCoefficients;
 
         const auto filter = [&] (size_t i, Float4 x) noexcept TRIMBEL_INLINE_LAMBDA
         {
-            const auto w = stage.weight[i];
-            if (!(w > audibleWeight))
+            const auto w = weight[i];
+            if (weightRamps && !(w > audibleWeight))
                 return x;
 
-            return switchable<hpfBlend, lpfBlend> (x, stage.hpfAmount[i], stage.lpfAmount[i], w, state,
-                stage.hpfCoefficients[i], stage.lpfCoefficients[i]);
+            return switchable<hpfBlend, lpfBlend> (x, hpfAmount[i], lpfAmount[i], w, state,
+                hpfCoefficients[i], lpfCoefficients[i]);
         };
 
         body (filter);
@@ -116,7 +134,7 @@ namespace
 
     // Calls body with a filter function for the blends that the stage's amounts need.
     template <typename Values, typename Coefficients, typename Body>
-    void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
+    TRIMBEL_ALWAYS_INLINE void dispatchSwitchable (FilterStage<Values, Coefficients>& stage, bool hpfBlend, bool lpfBlend, Body&& body) noexcept
     {
         if (hpfBlend && lpfBlend)
             withSwitchableState<true, true> (stage, body);
@@ -137,6 +155,17 @@ namespace
     {
         frames[2 * i] = frame[0];
         frames[2 * i + 1] = frame[1];
+    }
+
+    // Calls f with std::true_type or std::false_type, so that a flag that holds for a whole
+    // sub-block is a constant in the loops and costs no test per frame.
+    template <typename F>
+    TRIMBEL_ALWAYS_INLINE void withFlag (bool flag, F&& f) noexcept
+    {
+        if (flag)
+            f (std::true_type {});
+        else
+            f (std::false_type {});
     }
 } // namespace
 
@@ -430,7 +459,10 @@ void SignalChain::reset() noexcept
     limiter.reset();
 }
 
-void SignalChain::processSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
+// The sub-block's work, inlined whole (stages, filters, compressor and limiter loops) into a
+// generic and an AVX2 copy. The AVX2 copy runs the same float operations in the same order, with
+// three-operand instructions that need fewer register copies.
+TRIMBEL_ALWAYS_INLINE void SignalChain::runSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
     float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
 {
     using BlockValues::Constant;
@@ -484,7 +516,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         for (size_t i = 0; i < (size_t) n; ++i)
             preWeightRamp[i] = 1.0f - placementRamp[i];
 
-        const auto fillCoefficients = [this, n] (const std::vector<float>& cutoffs, std::vector<SvfCoefficients>& coefficients)
+        const auto fillCoefficients = [this, n] (const std::vector<float>& cutoffs, std::vector<SvfCoefficients>& coefficients) noexcept TRIMBEL_INLINE_LAMBDA
         {
             for (size_t i = 0; i < (size_t) n; ++i)
                 coefficients[i] = SvfCoefficients::forCutoff (cutoffs[i], sampleRate);
@@ -520,7 +552,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     const auto lpfBlend = filterRamps || lpfAmount.value != 0.0f;
 
     const auto withFilters = [&] (HighPassSvf& highPass, LowPassSvf& lowPass, Constant weight, const std::vector<float>& weightRamp,
-                                 auto&& body)
+                                 auto&& body) noexcept TRIMBEL_INLINE_LAMBDA
     {
         if (filterRamps)
         {
@@ -550,17 +582,17 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
 
     // Input: clean the samples, keep them as the dry signal, apply the input gain, then the
     // switchable filters before the pedal and the pedal's input high-pass, in one pass.
-    const auto inputStage = [&] (auto gain)
+    const auto inputStage = [&] (auto gain, auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
     {
-        withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter)
+        withFilters (preHighPass, preLowPass, pre, preWeightRamp, [&] (auto&& filter) noexcept TRIMBEL_INLINE_LAMBDA
             {
-            const auto& c = pedalInputHighPass.getCoefficients();
+            const auto c = pedalInputHighPass.getCoefficients();
             auto state = pedalInputHighPass.state();
             auto peak = Float4 {};
 
             for (size_t i = 0; i < (size_t) n; ++i)
             {
-                const auto x = F4::pair (left[i], stereo ? right[i] : 0.0f);
+                const auto x = F4::pair (left[i], isStereo ? right[i] : 0.0f);
                 const auto clean = F4::select (F4::isFinite (x), x, Float4 {});
                 storeFrame (dry, i, clean);
 
@@ -574,17 +606,20 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
             peaks.input = std::max ({ peaks.input, peak[0], peak[1] }); });
     };
 
-    if (inputRamps)
-        inputStage (RampedValues::of (inputGainRamp));
-    else
-        inputStage (inputGain);
+    withFlag (stereo, [&] (auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
+        {
+        if (inputRamps)
+            inputStage (RampedValues::of (inputGainRamp), isStereo);
+        else
+            inputStage (inputGain, isStereo); });
 
     // The pedal, its output filters and its output gain in one pass, then the saturation, which
     // is skipped once bypass has faded in.
-    const auto pedalStage = [&] (auto dual, auto gain)
+    const auto pedalStage = [&] (auto dual, auto gain) noexcept TRIMBEL_INLINE_LAMBDA
     {
-        const auto& c1 = pedalOutputHighPass.getCoefficients();
-        const auto& c2 = pedalOutputLowPass.getCoefficients();
+        // Copies, kept in registers through the loop (see withSwitchableState).
+        const auto c1 = pedalOutputHighPass.getCoefficients();
+        const auto c2 = pedalOutputLowPass.getCoefficients();
         auto highState = pedalOutputHighPass.state();
         auto lowState = pedalOutputLowPass.state();
 
@@ -617,9 +652,9 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
         BlockKernels::saturate (wet, 2 * n);
 
     // The switchable filters after the pedal, and the output gain.
-    const auto postStage = [&] (auto gain, bool applyGain)
+    const auto postStage = [&] (auto gain, bool applyGain) noexcept TRIMBEL_INLINE_LAMBDA
     {
-        withFilters (postHighPass, postLowPass, post, placementRamp, [&] (auto&& filter)
+        withFilters (postHighPass, postLowPass, post, placementRamp, [&] (auto&& filter) noexcept TRIMBEL_INLINE_LAMBDA
             {
             for (size_t i = 0; i < (size_t) n; ++i)
             {
@@ -635,7 +670,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     else if (filterRamps || post.value > audibleWeight || outputGain.value != 1.0f)
         postStage (outputGain, outputGain.value != 1.0f);
 
-    const auto limiterStage = [&] (auto release, auto dual, auto amount)
+    const auto limiterStage = [&] (auto release, auto dual, auto amount) noexcept TRIMBEL_INLINE_LAMBDA
     {
         if (stereo)
             limiter.processFrames<true> (limiterSettings, wet, n, release, dual, amount);
@@ -650,7 +685,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
 
     // Phase delay and polarity, then the dry/wet mix. A wet sample that is not finite, or a mix
     // result that is not, gives the dry sample; a mix of exactly 0 gives the dry sample bit for bit.
-    const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, bool delayed)
+    const auto outputStage = [&] (auto delaySamples, auto pol, auto wetEnableValues, auto wetMix, auto delayed, auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
     {
         auto peak = Float4 {};
         auto failed = Int4 {};
@@ -670,7 +705,7 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
             failed |= ~wetFinite;
 
             left[i] = out[0];
-            if (stereo)
+            if (isStereo)
                 right[i] = out[1];
             peak = F4::max (peak, F4::abs (out));
         }
@@ -680,14 +715,41 @@ void SignalChain::processSubBlock (const CompressorSettings& compressorSettings,
     };
 
     // A delay of exactly 0 reads back the sample just written.
-    if (delayRamps && mixRamps)
-        outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), true);
-    else if (delayRamps)
-        outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), wetEnable, mix, true);
-    else if (mixRamps)
-        outputStage (delay, polarity, RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), delay.value != 0.0f);
-    else
-        outputStage (delay, polarity, wetEnable, mix, delay.value != 0.0f);
+    withFlag (stereo, [&] (auto isStereo) noexcept TRIMBEL_INLINE_LAMBDA
+        {
+        const std::true_type delayed;
+        if (delayRamps && mixRamps)
+            outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), delayed, isStereo);
+        else if (delayRamps)
+            outputStage (RampedValues::of (delayRamp), RampedValues::of (polarityRamp), wetEnable, mix, delayed, isStereo);
+        else
+            withFlag (delay.value != 0.0f, [&] (auto delayedAtRest) noexcept TRIMBEL_INLINE_LAMBDA
+                {
+                if (mixRamps)
+                    outputStage (delay, polarity, RampedValues::of (wetEnableRamp), RampedValues::of (mixRamp), delayedAtRest, isStereo);
+                else
+                    outputStage (delay, polarity, wetEnable, mix, delayedAtRest, isStereo); }); });
 
     phaseDelay.advance (n);
+}
+
+void SignalChain::processSubBlockGeneric (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
+    float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
+{
+    runSubBlock (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
+}
+
+TRIMBEL_AVX2_TARGET void SignalChain::processSubBlockAvx2 (const CompressorSettings& compressorSettings,
+    const LimiterSettings& limiterSettings, float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
+{
+    runSubBlock (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
+}
+
+void SignalChain::processSubBlock (const CompressorSettings& compressorSettings, const LimiterSettings& limiterSettings,
+    float* left, float* right, int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept
+{
+    if (TRIMBEL_HAS_AVX2_COPY && BlockKernels::usesAvx2() && !genericCopyOnly)
+        processSubBlockAvx2 (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
+    else
+        processSubBlockGeneric (compressorSettings, limiterSettings, left, right, numSamples, peaks, wetFailed);
 }

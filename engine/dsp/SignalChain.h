@@ -45,6 +45,10 @@ public:
         its peaks (the input peak after the given input gain). Touches no state. */
     static BlockPeaks passThrough (float inputGainDb, std::span<float> left, std::span<float> right) noexcept;
 
+    /** Runs the generic copy of the block loops even where the AVX2 copy could run, for tests
+        that hold the two against each other. */
+    void useGenericCopyOnly (bool genericOnly) noexcept { genericCopyOnly = genericOnly; }
+
     bool isPrepared() const noexcept { return prepared; }
     double getSampleRate() const noexcept { return sampleRate; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
@@ -57,6 +61,12 @@ private:
 
     void setBlockTargets (const ChainSettings& settings, bool stereo) noexcept;
     void processSubBlock (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
+        int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
+    void processSubBlockGeneric (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
+        int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
+    void processSubBlockAvx2 (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
+        int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
+    TRIMBEL_ALWAYS_INLINE void runSubBlock (const CompressorSettings&, const LimiterSettings&, float* left, float* right,
         int numSamples, BlockPeaks& peaks, bool& wetFailed) noexcept;
     void handOverChannelMode (int dualMono) noexcept;
     const SvfCoefficients& hpfCoefficients() noexcept;
@@ -76,6 +86,7 @@ private:
     const CompressorSettings& compressorSettingsFor (float sensitivity, float divu) noexcept;
 
     bool prepared = false;
+    bool genericCopyOnly = false;
     double sampleRate = 44100.0;
     float sampleRateFloat = 44100.0f;
     int preparedBlockSize = 0;

@@ -3,9 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -172,20 +174,14 @@ namespace
 
         reportPerSample (state, blockSize);
     }
+
+    // The fastest repetition, reported also when only aggregates are.
+    double fastest (const std::vector<double>& values)
+    {
+        return *std::min_element (values.begin(), values.end());
+    }
 } // namespace
 
-BENCHMARK (atRest)->Arg (64)->Arg (512);
-BENCHMARK (everyParameterRamping)->Arg (64)->Arg (512);
-BENCHMARK (factoryPreset)->ArgsProduct ({ { 64, 512 }, { 0, 1, 2, 3, 4 } });
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK (atRest)->Arg (64)->Arg (512)->ComputeStatistics ("min", fastest);
+BENCHMARK (everyParameterRamping)->Arg (64)->Arg (512)->ComputeStatistics ("min", fastest);
+BENCHMARK (factoryPreset)->ArgsProduct ({ { 64, 512 }, { 0, 1, 2, 3, 4 } })->ComputeStatistics ("min", fastest);

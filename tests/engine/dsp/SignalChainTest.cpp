@@ -1,8 +1,10 @@
+#include "engine/dsp/BlockKernels.h"
 #include "engine/dsp/SignalChain.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -214,5 +216,66 @@ TEST (SignalChain, BlocksOfAnyLengthGiveTheSameResult)
         run (chain, settings, signal, blockSize);
         EXPECT_EQ (signal.left, reference.left) << blockSize;
         EXPECT_EQ (signal.right, reference.right) << blockSize;
+    }
+}
+
+TEST (SignalChain, TheAvx2CopyGivesTheSameBitsAsTheGenericOne)
+{
+    if (!BlockKernels::usesAvx2())
+        GTEST_SKIP() << "no AVX2 on this processor";
+
+    ChainSettings working;
+    working.hpfHz = 80.0f;
+    working.lpfHz = 12000.0f;
+    working.limiterMode = 2;
+    working.sensitivity = 8.0f;
+
+    ChainSettings everything { 6.0f, -3.0f, 9.0f, 80.0f, 4.0f, 0.6f, 2.5f, 120.0f, 9000.0f, 1, true, true, true, false };
+    auto bypassed = everything;
+    bypassed.bypass = true;
+
+    struct Scenario
+    {
+        const char* name;
+        ChainSettings first, second;
+        bool stereo;
+        int blockSize;
+    };
+
+    // Each run switches settings halfway, so every stage runs both at rest and while ramping.
+    const Scenario scenarios[] {
+        { "defaults to working chain", {}, working, true, 64 },
+        { "working chain to every setting moved", working, everything, true, 512 },
+        { "every setting moved to bypass", everything, bypassed, true, 37 },
+        { "mono, defaults to every setting moved", {}, everything, false, 64 },
+    };
+
+    for (const auto& scenario : scenarios)
+    {
+        const auto render = [&] (bool genericOnly)
+        {
+            SignalChain chain;
+            chain.useGenericCopyOnly (genericOnly);
+            chain.prepare (48000.0, scenario.blockSize, scenario.first);
+            auto signal = noise (9600, 0.9f, 21);
+            if (!scenario.stereo)
+                signal.right.clear();
+
+            for (size_t offset = 0; offset < signal.left.size(); offset += (size_t) scenario.blockSize)
+            {
+                const auto count = std::min ((size_t) scenario.blockSize, signal.left.size() - offset);
+                const auto right = scenario.stereo ? std::span (signal.right).subspan (offset, count) : std::span<float>();
+                chain.process (offset < signal.left.size() / 2 ? scenario.first : scenario.second,
+                    std::span (signal.left).subspan (offset, count), right);
+            }
+            return signal;
+        };
+
+        const auto generic = render (true), wide = render (false);
+        const auto sameBits = [] (const std::vector<float>& a, const std::vector<float>& b)
+        { return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0; };
+
+        EXPECT_TRUE (sameBits (generic.left, wide.left)) << scenario.name;
+        EXPECT_TRUE (sameBits (generic.right, wide.right)) << scenario.name;
     }
 }
