@@ -6,7 +6,8 @@
 set (trimbelJucePatches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0001-vst3-client-check-private-data-tail.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0002-vst3-client-read-only-known-private-data.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0003-vst3-common-no-mapping-copy-per-block.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0003-vst3-common-no-mapping-copy-per-block.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0005-vst3-client-restart-after-set-component-state.patch")
 
 # The client module is copied whole, since its wrapper includes its siblings by relative path;
 # of the hosting module only the header the wrapper includes through the include path.
