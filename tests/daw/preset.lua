@@ -12,6 +12,8 @@ local proc = ARDOUR.LuaAPI.new_plugin (Session, T.pluginUid, ARDOUR.PluginType.V
 assert (not proc:isnil (), "the plug-in is not available")
 track:add_processor_by_index (proc, 0, nil, true)
 local plugin = proc:to_insert ():plugin (0)
+-- A new track joins the process graph a few cycles later.
+ARDOUR.LuaAPI.wait_for_process_callback (50, 20000)
 
 local function get (index) return (ARDOUR.LuaAPI.get_processor_param (proc, index, true)) end
 -- Input, Output, Sensitivity, Divu and Global Mix: saved values, then others.
@@ -20,7 +22,8 @@ local other = { [1] = 0.2, [2] = 0.7, [3] = 0.1, [4] = 0.9, [13] = 0.25 }
 
 local function setAll (values)
 	for index, value in pairs (values) do ARDOUR.LuaAPI.set_processor_param (proc, index, value) end
-	ARDOUR.LuaAPI.usleep (150000) -- the processor takes them with the next audio cycles
+	-- The processor takes them with the next audio cycles, which a loaded machine slows down.
+	assert (ARDOUR.LuaAPI.wait_for_process_callback (12, 20000), "the engine stopped")
 end
 
 local function mismatches (values)

@@ -20,8 +20,8 @@ local changed = { [P.input] = 0.55, [P.output] = 0.45, [P.sensitivity] = 0.8, [P
 	[P.placement] = 1, [P.phaseFlip] = 1, [P.delay] = 0.25, [P.mix] = 0.8 }
 
 -- Parameter changes reach the processor with the next audio cycles, and only the processor's
--- values are in the state the host saves.
-local function settle () ARDOUR.LuaAPI.usleep (150000) end
+-- values are in the state the host saves. Counted in cycles, which a loaded machine slows down.
+local function settle () assert (ARDOUR.LuaAPI.wait_for_process_callback (12, 20000), "the engine stopped") end
 
 local function trimbelOn (trackName)
 	local route = Session:route_by_name (trackName)
@@ -65,6 +65,8 @@ assert (create_session (sessionDir, sessionName, 48000), "could not create a ses
 
 local stereo = addTrack ("stereo", 2)
 local mono = addTrack ("mono", 1)
+-- New tracks join the process graph a few cycles later.
+ARDOUR.LuaAPI.wait_for_process_callback (50, 20000)
 T.check (stereo ~= nil and stereo:to_insert ():input_streams ():n_audio () == 2,
 	"inserted on a stereo track")
 T.check (mono ~= nil and Session:route_by_name ("mono"):n_inputs ():n_audio () == 1,
