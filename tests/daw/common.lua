@@ -1,4 +1,4 @@
--- Helpers shared by the Ardour test scripts (loaded with dofile; plain Lua 5.3).
+-- Functions shared by the Ardour test scripts (loaded with dofile; plain Lua 5.3).
 local M = {}
 
 M.pluginUid = "ABCDEF019182FAEB5A4C4D5254524D42"

@@ -25,7 +25,7 @@ local function settle () assert (ARDOUR.LuaAPI.wait_for_process_callback (12, 20
 
 local function trimbelOn (trackName)
 	local route = Session:route_by_name (trackName)
-	for i = 0, 3 do
+	for i = 0, 1 do
 		local proc = route:isnil () and nil or route:nth_plugin (i)
 		if proc and not proc:isnil () and proc:display_name ():find ("TRIMBEL") then return proc end
 	end
@@ -46,16 +46,27 @@ local function snapshot (name)
 	Session:save_state (name, false, false, false, false, false)
 end
 
+local function newTrack (name, inputs)
+	return Session:new_audio_track (inputs, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+		ARDOUR.TrackMode.Normal, true):front ():to_track ()
+end
+
+-- A track that plays a region of the test signal through the plug-in. The signal is bounced from
+-- a scratch track once, so every render reads the same samples at the same timeline positions.
 local function addTrack (name, inputs)
-	local tracks = Session:new_audio_track (inputs, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
-		ARDOUR.TrackMode.Normal, true)
-	local track = tracks:front ()
+	local source = newTrack (name .. "-source", inputs)
 	local signal = ARDOUR.LuaAPI.new_luaproc (Session, "Trimbel Test Signal")
 	assert (not signal:isnil (), "the test-signal script is not installed")
-	track:add_processor_by_index (signal, 0, nil, true)
+	source:add_processor_by_index (signal, 0, nil, true)
+	local region = source:bounce_range (0, 96000, ARDOUR.InterThreadInfo (), signal, true, name .. "-signal")
+	assert (not region:isnil (), "could not bounce the test signal")
+	source:set_active (false, nil)
+
+	local track = newTrack (name, inputs)
+	track:playlist ():add_region (region, Temporal.timepos_t (0), 1, false, 0, 0, false)
 	local plugin = ARDOUR.LuaAPI.new_plugin (Session, T.pluginUid, ARDOUR.PluginType.VST3, "")
 	if plugin:isnil () then return nil end
-	track:add_processor_by_index (plugin, 1, nil, true)
+	track:add_processor_by_index (plugin, 0, nil, true)
 	return plugin
 end
 

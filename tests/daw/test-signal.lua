@@ -4,7 +4,7 @@ ardour {
 	category    = "Utility",
 	license     = "MIT",
 	author      = "Zelmor",
-	description = [[Deterministic test tones for the plug-in's DAW test: a function of the transport position only, silent while stopped.]]
+	description = [[Test tones for the plug-in's Ardour test: per channel a tone whose level steps every quarter second, so a dynamics processor has loud and quiet passages to work on. The test bounces it to a region once, so every render reads the same samples.]]
 }
 
 function dsp_ioconfig ()
@@ -12,30 +12,24 @@ function dsp_ioconfig ()
 end
 
 local rate = 48000
+local elapsed = 0
 
 function dsp_init (r)
 	rate = r
 end
 
--- Per channel: a tone whose level steps every quarter second, so dynamics processors have
--- loud and quiet passages to work on.
 local freqs  = { 220, 331 }
 local levels = { 0.02, 0.5, 0.1, 0.9, 0.3, 0.05, 0.7, 0.2 }
 
 function dsp_run (ins, outs, n_samples)
-	local rolling = Session:transport_rolling ()
-	local pos = Session:transport_sample ()
 	for c = 1, #outs do
 		local o = outs[c]:array ()
-		if not rolling then
-			for i = 1, n_samples do o[i] = 0 end
-		else
-			local f = freqs[(c - 1) % #freqs + 1]
-			for i = 1, n_samples do
-				local t = pos + i - 1
-				local step = math.floor (t * 4 / rate + (c - 1) * 3) % #levels + 1
-				o[i] = levels[step] * math.sin (2 * math.pi * f * t / rate)
-			end
+		local f = freqs[(c - 1) % #freqs + 1]
+		for i = 1, n_samples do
+			local t = elapsed + i - 1
+			local step = math.floor (t * 4 / rate + (c - 1) * 3) % #levels + 1
+			o[i] = levels[step] * math.sin (2 * math.pi * f * (t % rate) / rate)
 		end
 	end
+	elapsed = (elapsed + n_samples) % (2 * rate * #levels)
 end
