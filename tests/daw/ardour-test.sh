@@ -50,7 +50,7 @@ runLua()  # TIMEOUT SCRIPT: a run that times out (a frozen host) counts as one f
     fi
 }
 
-# The preset check first, alone: it only needs the scan.
+# The preset check needs nothing but the scan, so it runs first.
 runLua 60 preset.lua
 runLua 180 sessions.lua
 
