@@ -88,8 +88,9 @@ exportOne()
 export -f exportOne
 export work session
 
-snapshots=(default input sensitivity output output-6db mix0 dry mono before reopened)
-printf '%s\n' "${snapshots[@]}" | xargs -P 4 -I{} bash -c 'exportOne "$1"' _ {} || true
+snapshots=(default input sensitivity output-6db mix0 dry mono before reopened)
+# Each export mostly waits on its own engine; five at once take two rounds for the nine.
+printf '%s\n' "${snapshots[@]}" | xargs -P 5 -I{} bash -c 'exportOne "$1"' _ {} || true
 runLua 120 renders.lua
 
 read -r passed failed < <(awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }' "$work/counts")

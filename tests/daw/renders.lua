@@ -24,7 +24,7 @@ local function readWav (name)
 	return { data = data, samples = samples }
 end
 
-local names = { "default", "input", "sensitivity", "output", "output-6db", "mix0", "dry", "mono",
+local names = { "default", "input", "sensitivity", "output-6db", "mix0", "dry", "mono",
 	"before", "reopened" }
 local renders = {}
 for _, name in ipairs (names) do
@@ -86,9 +86,10 @@ local function offsetNote (shift)
 	return shift == 0 and "" or string.format (" (export offset %d samples)", shift)
 end
 
-for _, name in ipairs ({ "input", "sensitivity", "output" }) do
-	local shift, d = bestMatch (renders[name], renders.default, 1)
-	T.check (d > 1e-3 and d ~= math.huge, "render changes when '" .. name .. "' changes",
+for _, case in ipairs ({ { "input", "Input" }, { "sensitivity", "Sensitivity" }, { "output-6db", "Output" } }) do
+	local name, control = case[1], case[2]
+	local _, d = bestMatch (renders[name], renders.default, 1)
+	T.check (d > 1e-3 and d ~= math.huge, "render changes when " .. control .. " changes",
 		string.format ("smallest difference %.6g", d))
 end
 

@@ -95,7 +95,6 @@ local cases = {
 	{ "default", "stereo", {} },
 	{ "input", "stereo", { [P.input] = 0.6 } },
 	{ "sensitivity", "stereo", { [P.sensitivity] = 0.9 } },
-	{ "output", "stereo", { [P.output] = 0.6 } },
 	{ "output-6db", "stereo", { [P.output] = 0.4 } },
 	{ "mix0", "stereo", { [P.mix] = 0 } },
 	{ "mono", "mono", {} },
