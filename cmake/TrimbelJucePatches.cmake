@@ -7,6 +7,7 @@ set (trimbelJucePatches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0001-vst3-client-check-private-data-tail.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0002-vst3-client-read-only-known-private-data.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0003-vst3-common-no-mapping-copy-per-block.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0004-vst3-client-split-blocks-longer-than-prepared.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0005-vst3-client-restart-after-set-component-state.patch")
 
 # The client module is copied whole, since its wrapper includes its siblings by relative path;

@@ -46,6 +46,11 @@ bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (owner == nullptr)
         return false;
 
+    // Behind an open dialog a key is the dialog's: what its focused field did not take goes
+    // nowhere, so neither a shortcut nor the host acts on it.
+    if (owner->openDialogCount > 0)
+        return true;
+
     if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
         if (dynamic_cast<juce::TextEditor*> (focused) != nullptr || focused->findParentComponentOfClass<juce::TextEditor>() != nullptr)
             return false;

@@ -6,7 +6,8 @@ class TrimbelAudioProcessorEditor;
 
 /** The editor's keyboard shortcuts: I, A, B, C, P and Shift with the left or right arrow, turned
     into the editor's command messages while the shortcuts are enabled and no text field has the
-    focus. Holds the editor weakly. */
+    focus. While an embedded dialog is open it runs no shortcut and consumes every key that
+    reaches it. Holds the editor weakly. */
 class InfoKeyListener : public juce::KeyListener
 {
 public:

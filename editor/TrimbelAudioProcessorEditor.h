@@ -150,7 +150,8 @@ public:
     /** Removes and deletes an open dialog host (any entry of the stack) without a result; from
         any thread, re-posted to the message thread. Does nothing for a host not in the stack. */
     void dismissDialog (juce::Component* host);
-    /** Re-reads the dialog stack; the top dialog then covers the window and takes the focus. */
+    /** Re-reads the dialog stack; the top dialog then covers the window and holds the focus
+        (a field inside it that has the focus keeps it). */
     void refreshDialogStack();
 
     /** The popup's "Save Preset": asks for a name, then saves (asking before an overwrite). */
@@ -281,6 +282,8 @@ private:
     void readMainBusChannels (int& inputs, int& outputs) const;
     void applyFlashStyle (juce::Button& button, juce::Colour colour);
     void raiseTopDialog();
+    /** Shows a panel with a fade-in from opacity 0, every time it opens. */
+    void openPanel (InfoPanel& panel);
     void handleOutsideClick (const juce::MouseEvent& e, bool fromEditor);
 
     void clearChildCallbacks();

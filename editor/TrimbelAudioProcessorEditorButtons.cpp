@@ -38,8 +38,15 @@ void TrimbelAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (button == nullptr)
         return;
 
-    if (button != &presetDisplayButton && dynamic_cast<BarButton*> (button) != nullptr)
-        flashButton (*button, 0.4f);
+    if (auto* bar = dynamic_cast<BarButton*> (button); bar != nullptr && bar != &presetDisplayButton)
+    {
+        // The switches' attachments announce a host, preset or slot change with a click
+        // message; only the user's own press of such a switch is acknowledged with a flash.
+        const bool followsParameter = bar == &phaseButton || bar == &filterPlacementButton || bar == &channelModeButton;
+
+        if (!followsParameter || bar->isDeliveringUserClick())
+            flashButton (*bar, 0.4f);
+    }
 
     if (button == &slotAButton)
         selectSlot (0);
@@ -78,6 +85,8 @@ void TrimbelAudioProcessorEditor::toggleInfoPanel()
 {
     if (infoPanel.isVisible())
     {
+        infoPanel.stopFadeIn();
+
         if (infoPanel.isShowing())
             panelAnimator.animateComponent (&infoPanel, infoPanel.getBounds(), 0.0f, panelFadeMs, true, 1.0, 1.0);
 
@@ -86,8 +95,7 @@ void TrimbelAudioProcessorEditor::toggleInfoPanel()
     }
     else
     {
-        infoPanel.setVisible (true);
-        panelAnimator.fadeIn (&infoPanel, panelFadeMs);
+        openPanel (infoPanel);
         setGlobalMouseCloserActive (true);
     }
 
@@ -101,11 +109,12 @@ void TrimbelAudioProcessorEditor::setAdvancedPanelVisible (bool show)
     if (show)
     {
         pollParameterChanges();
-        advancedPanel.setVisible (true);
-        panelAnimator.fadeIn (&advancedPanel, panelFadeMs);
+        openPanel (advancedPanel);
     }
     else
     {
+        advancedPanel.stopFadeIn();
+
         if (advancedPanel.isShowing())
             panelAnimator.animateComponent (&advancedPanel, advancedPanel.getBounds(), 0.0f, panelFadeMs, true, 1.0, 1.0);
 
@@ -113,6 +122,13 @@ void TrimbelAudioProcessorEditor::setAdvancedPanelVisible (bool show)
     }
 
     restoreZOrder();
+}
+
+void TrimbelAudioProcessorEditor::openPanel (InfoPanel& panel)
+{
+    // A fade-out that is still running would hide the panel again when it ends.
+    panelAnimator.cancelAnimation (&panel, false);
+    panel.fadeIn (panelFadeMs);
 }
 
 bool TrimbelAudioProcessorEditor::isClickOutsideInfoPanel (juce::Point<int> screenPosition) const

@@ -88,12 +88,7 @@ void TrimbelAudioProcessorEditor::refreshDialogStack()
     openDialogCount = (int) openDialogs.size();
     topDialog = openDialogs.empty() ? nullptr : openDialogs.back().get();
 
-    if (topDialog != nullptr)
-    {
-        topDialog->setBounds (0, 0, getWidth(), getHeight());
-        topDialog->toFront (true);
-        topDialog->grabKeyboardFocus();
-    }
+    raiseTopDialog();
 }
 
 void TrimbelAudioProcessorEditor::requestSavePreset()

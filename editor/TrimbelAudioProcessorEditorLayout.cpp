@@ -1,4 +1,5 @@
 #include "editor/TrimbelAudioProcessorEditor.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
 
 namespace
 {
@@ -87,9 +88,12 @@ void TrimbelAudioProcessorEditor::restoreZOrder()
              &advancedToggleButton, &presetFlashOverlay, &buttonFlashOverlay })
         child->toFront (false);
 
+    // Under an open dialog a popup must not take the focus from the dialog's field.
+    const bool dialogOnTop = openDialogCount > 0 && topDialog != nullptr;
+
     for (auto* box : { presetMenuBox.getComponent(), stateMenuBox.getComponent() })
         if (auto* callOut = dynamic_cast<juce::CallOutBox*> (box); callOut != nullptr && callOut->isShowing())
-            callOut->toFront (true);
+            callOut->toFront (!dialogOnTop);
 
     raiseTopDialog();
 }
@@ -100,5 +104,15 @@ void TrimbelAudioProcessorEditor::raiseTopDialog()
         return;
 
     topDialog->setBounds (0, 0, getWidth(), getHeight());
-    topDialog->toFront (true);
+
+    if (auto* host = dynamic_cast<ZelDialog::EmbeddedDialogHost*> (topDialog.getComponent()))
+    {
+        host->bringToFrontKeepingFocus();
+        return;
+    }
+
+    topDialog->toFront (false);
+
+    if (!topDialog->hasKeyboardFocus (true))
+        topDialog->grabKeyboardFocus();
 }

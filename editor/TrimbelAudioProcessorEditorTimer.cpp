@@ -41,6 +41,8 @@ void TrimbelAudioProcessorEditor::timerCallback()
 void TrimbelAudioProcessorEditor::tickAnimations (juce::uint32 nowMs)
 {
     panelToggleHitbox.tick (nowMs);
+    infoPanel.tick (nowMs);
+    advancedPanel.tick (nowMs);
 
     for (auto* overlay : { &bypassDimOverlay, &presetFlashOverlay, &buttonFlashOverlay })
         overlay->tick (nowMs);

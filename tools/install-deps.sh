@@ -2,7 +2,9 @@
 # Installs what the Linux build and tests need on a fresh Debian machine; skips what is there.
 set -euo pipefail
 
-packages=(juce-modules-source patch ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth x11-utils clang-format)
+# fonts-dejavu-core: the fallback font for characters the embedded fonts lack (tests draw Hebrew and
+# Armenian preset names with it).
+packages=(juce-modules-source patch ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth x11-utils clang-format fonts-dejavu-core)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows bundle and the host test for Windows, then runs the host
 # test under Wine against the Windows bundle (and, on request, the unit tests).
+# The render test draws the editor, its dialogs and the preset popup under Wine
+# and compares the text in them with the Linux build's renders of the same
+# screens (from build-tests/, or TRIMBEL_LINUX_BUILD_DIR).
 #
 # Usage: tools/test-windows.sh [GoogleTest arguments, e.g. --gtest_filter=...]
 # Environment:
@@ -20,7 +23,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRIMBEL_WINDOWS_BUILD_DIR:-$root/build-win}"
 export TRIMBEL_WINDOWS_BUILD_DIR="$build"
 
-targets=(trimbel_host_test)
+targets=(trimbel_host_test trimbel_render_test)
 if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-0}" != 0 ]; then targets+=(trimbel_tests); fi
 "$root/tools/build-windows.sh" "${targets[@]}"
 
@@ -29,6 +32,11 @@ bundle="$build/TRIMBEL_artefacts/Release/VST3/TRIMBEL.vst3"
 [ -f "$hostExe" ] || hostExe="$(find "$build" -name trimbel_host_test.exe -path '*Release*' | head -n 1)"
 [ -f "$hostExe" ] || { echo "test-windows: trimbel_host_test.exe was not built" >&2; exit 1; }
 unitExe="$build/tests/trimbel_tests.exe"
+renderExe="$build/tests/render/trimbel_render_test.exe"
+# The Linux renders the Windows ones are compared with: written by the Linux build's render test
+# (tools/test.sh runs it before this script).
+linuxBuild="${TRIMBEL_LINUX_BUILD_DIR:-$root/build-tests}"
+linuxRenders="$linuxBuild/render-parity/linux"
 
 # Wine sees the Unix file system as drive Z:.
 windowsPath() { local p="$1"; echo "Z:${p//\//\\}"; }
@@ -155,6 +163,21 @@ fi
 
 if [ "${TRIMBEL_WINDOWS_UNIT_TESTS:-0}" != 0 ]; then
     runUnderWine "$unitExe" "$build/unit-tests.log" "$@"
+fi
+
+# Text must come out in the same faces and weights as on Linux.
+linuxRenderExe="$linuxBuild/tests/render/trimbel_render_test"
+if [ -x "$linuxRenderExe" ]; then
+    HOME="$linuxBuild/render-test-home" "$linuxRenderExe" > "$build/render-linux.log" 2>&1 \
+        || { echo "test-windows: the Linux render test failed; see $build/render-linux.log" >&2; totalFailed=$((totalFailed + 1)); }
+fi
+if [ -n "$(ls "$linuxRenders"/*.png 2> /dev/null)" ]; then
+    rm -rf "$build/render-parity"
+    TRIMBEL_RENDER_REFERENCE="$(windowsPath "$linuxRenders")" TRIMBEL_RENDER_OUTPUT="$(windowsPath "$build/render-parity")" \
+        runUnderWine "$renderExe" "$build/render-test.log"
+else
+    echo "test-windows: FAIL no Linux renders in $linuxRenders to compare with (build the Linux tests first)" >&2
+    totalFailed=$((totalFailed + 1))
 fi
 runUnderWine "$hostExe" "$build/host-test.log" "$@"
 

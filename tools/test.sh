@@ -24,8 +24,22 @@ ctest --output-on-failure -j "$(nproc)"
 # The chain's cost, for the record only: no figure here passes or fails the run.
 "$build/tests/bench/trimbel_bench" --benchmark_min_time=0.1
 
-# The host test again, with a display. JUCE 7 aborts with BadAtom on its first window unless the
-# window-manager atoms exist, so the server keeps them (-noreset) and they are created up front.
+# Host blocks longer than prepared once more, with the plug-in and the host built with
+# AddressSanitizer, so a write outside a buffer fails the run instead of passing by luck. (This
+# host has no heap-call counter: it cannot run beside a sanitizer.)
+asanBuild="$root/build-asan-host"
+asanFlags="-fsanitize=address -fno-omit-frame-pointer"
+cmake -S "$root" -B "$asanBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+      -DTRIMBEL_BUILD_TESTS=ON -DCMAKE_C_FLAGS="$asanFlags" -DCMAKE_CXX_FLAGS="$asanFlags" \
+      -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address \
+      -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address
+cmake --build "$asanBuild" --target trimbel_host_test
+(cd "$asanBuild" && ctest --output-on-failure --no-tests=error -j "$(nproc)" -R 'LongerBlocks')
+
+# The host test again, and the keyboard-focus tests, with a display. JUCE 7 aborts with BadAtom on
+# its first window unless the window-manager atoms exist, so the server keeps them (-noreset) and
+# they are created up front.
 xvfbPid=""
 stopXvfb() { if [ -n "$xvfbPid" ]; then kill "$xvfbPid" 2> /dev/null || true; fi; }
 trap stopXvfb EXIT
@@ -37,8 +51,8 @@ display=":$(head -n 1 "$build/xvfb.display" 2> /dev/null)"
 [ "$display" != ":" ] || { echo "test: Xvfb did not start; see $build/xvfb.log" >&2; exit 1; }
 DISPLAY="$display" xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
 DISPLAY="$display" xprop -root -f WM_STATE 32a -set WM_STATE WM_STATE
-echo "test: host test on Xvfb $display"
-DISPLAY="$display" ctest --output-on-failure -j "$(nproc)" -L host
+echo "test: host test and keyboard-focus tests on Xvfb $display"
+DISPLAY="$display" ctest --output-on-failure -j "$(nproc)" -L "host|display"
 stopXvfb
 xvfbPid=""
 

@@ -83,7 +83,7 @@ const auto command = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
 
 INSTANTIATE_TEST_SUITE_P (Table, ShortcutKeys, ::testing::Values (KeyCase { "i", juce::KeyPress ('i', {}, 'i'), E::toggleAdvancedPanelCommandId }, KeyCase { "I", juce::KeyPress ('I', shift, 'I'), E::toggleAdvancedPanelCommandId }, KeyCase { "a", juce::KeyPress ('a', {}, 'a'), E::switchSlotCommandId }, KeyCase { "Shift+A", juce::KeyPress ('A', shift, 'A'), E::switchSlotCommandId }, KeyCase { "b", juce::KeyPress ('b', {}, 'b'), E::toggleBypassCommandId }, KeyCase { "c with a modifier", juce::KeyPress ('c', command, 'c'), E::copySlotCommandId }, KeyCase { "p", juce::KeyPress ('p', {}, 'p'), E::togglePresetMenuCommandId }, KeyCase { "Shift+right", juce::KeyPress (juce::KeyPress::rightKey, shift, 0), E::nextPresetCommandId }, KeyCase { "Shift+left", juce::KeyPress (juce::KeyPress::leftKey, shift, 0), E::previousPresetCommandId }, KeyCase { "right alone", juce::KeyPress (juce::KeyPress::rightKey), 0 }, KeyCase { "left alone", juce::KeyPress (juce::KeyPress::leftKey), 0 }, KeyCase { "Shift+up", juce::KeyPress (juce::KeyPress::upKey, shift, 0), 0 }, KeyCase { "x", juce::KeyPress ('x', {}, 'x'), 0 }, KeyCase { "d", juce::KeyPress ('d', {}, 'd'), 0 }));
 
-TEST_F (PanelsAndShortcuts, KeysTypedIntoATextFieldAreNotShortcuts)
+TEST_F (PanelsAndShortcuts, KeysTypedIntoATextFieldAreNotShortcutsInAWindow)
 {
     editor->addToDesktop (0);
     editor->setVisible (true);
@@ -118,4 +118,82 @@ TEST_F (PanelsAndShortcuts, TheIKeyTogglesTheAdvancedPanelWithThePlusButton)
     ASSERT_TRUE (editor->infoKeyListener->keyPressed (juce::KeyPress ('I', shift, 'I'), editor.get()));
     EXPECT_FALSE (editor->advancedPanel.isVisible());
     EXPECT_EQ (editor->advancedToggleButton.getButtonText(), "+");
+}
+
+struct PanelOpening
+{
+    const char* name;
+    InfoPanel E::*panel;
+    void (*toggle) (E&);
+};
+
+class PanelFadeIn : public PanelsAndShortcuts,
+                    public ::testing::WithParamInterface<PanelOpening>
+{
+};
+
+TEST_P (PanelFadeIn, EveryOpeningFadesInOver200Ms)
+{
+    auto& panel = editor.get()->*GetParam().panel;
+    juce::uint32 now = 50000;
+    panel.clock.source = [&now]
+    { return now; };
+
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        GetParam().toggle (*editor);
+        ASSERT_TRUE (panel.isVisible());
+        EXPECT_LT (panel.getAlpha(), 0.05f) << "the opening starts transparent";
+
+        editor->tickAnimations (now + 100);
+        EXPECT_NEAR (panel.getAlpha(), 0.5f, 0.1f);
+
+        editor->tickAnimations (now + 200);
+        EXPECT_EQ (panel.getAlpha(), 1.0f);
+
+        GetParam().toggle (*editor);
+        EXPECT_FALSE (panel.isVisible());
+        now += 1000;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Panels, PanelFadeIn,
+    ::testing::Values (PanelOpening { "info", &E::infoPanel, [] (E& e)
+                           { e.toggleInfoPanel(); } },
+        PanelOpening { "advanced", &E::advancedPanel, [] (E& e)
+            { e.handleCommandMessage (E::toggleAdvancedPanelCommandId); } }),
+    [] (const ::testing::TestParamInfo<PanelOpening>& param)
+    { return std::string (param.param.name); });
+
+TEST_F (PanelsAndShortcuts, APanelReopenedWhileItFadesOutStaysOpenInAWindow)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the fade-out runs only in a window on a display";
+
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    for (auto* panel : { &editor->infoPanel, &editor->advancedPanel })
+    {
+        const auto toggle = [this, panel]
+        {
+            if (panel == &editor->infoPanel)
+                editor->toggleInfoPanel();
+            else
+                editor->handleCommandMessage (E::toggleAdvancedPanelCommandId);
+        };
+
+        toggle();
+        toggle(); // closing starts a 200 ms fade-out
+        ASSERT_TRUE (editor->panelAnimator.isAnimating (panel));
+        toggle();
+
+        pump (300); // past the end of the fade-out
+        editor->tickAnimations (juce::Time::getMillisecondCounter() + 1000);
+        EXPECT_TRUE (panel->isVisible());
+        EXPECT_EQ (panel->getAlpha(), 1.0f);
+    }
+
+    editor->removeFromDesktop();
 }

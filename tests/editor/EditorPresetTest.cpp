@@ -261,6 +261,49 @@ TEST_F (EditorPresets, ALoadKeepsAnOpenDialogInFront)
     editor->removeChildComponent (&dialog);
 }
 
+TEST_F (EditorPresets, OnlyAUsersPressFlashesTheSwitchesThatSlotsAndPresetsChange)
+{
+    processor->prepareToPlay (48000.0, 256);
+    auto& flash = editor->buttonFlashOverlay;
+    const auto flashedOver = [&flash] (juce::Component& button)
+    {
+        return flash.isVisible() && flash.getParentComponent() == button.getParentComponent()
+               && flash.getBounds() == button.getBounds();
+    };
+
+    // Slot B holds PH, FILTERS and STEREO switched; slot A the defaults.
+    editor->selectSlot (1);
+
+    for (auto* id : { "wetPolarity", "filterButton", "channelMode" })
+        setParameter (id, 1.0f);
+
+    editor->selectSlot (0);
+    editor->timerCallback();
+    ASSERT_EQ (editor->phaseButton.getButtonText(), "PH 0");
+
+    // The user's click on B flashes B alone; the labels follow the switches it changed.
+    flash.setVisible (false);
+    click (editor->slotBButton);
+    editor->timerCallback();
+    EXPECT_TRUE (flashedOver (editor->slotBButton));
+    EXPECT_EQ (editor->phaseButton.getButtonText(), "PH 180");
+    EXPECT_EQ (editor->filterPlacementButton.getButtonText(), "FILTERS: POST");
+    EXPECT_EQ (editor->channelModeButton.getButtonText(), "DUAL MONO");
+
+    // A preset load that switches them back flashes none of them.
+    flash.setVisible (false);
+    editor->loadPresetByName ("Factory/Default");
+    editor->timerCallback();
+    EXPECT_FALSE (flash.isVisible());
+    EXPECT_EQ (editor->phaseButton.getButtonText(), "PH 0");
+    EXPECT_EQ (editor->channelModeButton.getButtonText(), "STEREO");
+
+    // A press of the user's own still flashes the switch.
+    click (editor->phaseButton);
+    EXPECT_TRUE (flashedOver (editor->phaseButton));
+    EXPECT_EQ (plainValue ("wetPolarity"), 1.0f);
+}
+
 TEST_F (EditorPresets, ThePopupOpensBelowTheTopBarAndTogglesWithABlock)
 {
     editor->togglePresetMenu();

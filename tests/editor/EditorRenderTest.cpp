@@ -93,8 +93,8 @@ TEST_F (EditorRender, MovingMetersAndOpenPanels)
     editor->setAdvancedPanelVisible (true);
     editor->toggleInfoPanel();
     editor->panelAnimator.cancelAllAnimations (true);
-    editor->infoPanel.setAlpha (1.0f);
-    editor->advancedPanel.setAlpha (1.0f);
+    for (auto* panel : { &editor->infoPanel, &editor->advancedPanel })
+        panel->tick (juce::Time::getMillisecondCounter() + 1000); // the fades have ended
     renderToPng (*editor, "editor_panels_open");
 
     setParameter ("bypassOn", 1.0f);

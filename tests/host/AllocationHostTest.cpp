@@ -11,6 +11,8 @@ namespace
         int numChannels;
         int blockSize;
         bool automateEveryBlock;
+        // Samples per processing call when the host sends more than it prepared for; 0: blockSize.
+        int hostBlockSize = 0;
     };
 
     const LayoutCase layoutCases[] {
@@ -20,6 +22,9 @@ namespace
         // Host automation reaches the processor's parameter listeners on the audio thread.
         { "MonoAutomatedEveryBlock", 1, 512, true },
         { "StereoAutomatedEveryBlock", 2, 64, true },
+        // Blocks longer than prepared are processed in prepared-size pieces.
+        { "MonoLongerThanPrepared", 1, 256, false, 1024 },
+        { "StereoLongerThanPreparedAutomated", 2, 256, true, 1000 },
     };
 
     class AudioThreadHeap : public ::testing::TestWithParam<LayoutCase>
@@ -48,13 +53,14 @@ TEST_P (AudioThreadHeap, ProcessingMakesNoHeapCalls)
     plugin->prepareToPlay (sampleRate, layoutCase.blockSize);
     ASSERT_EQ (plugin->getTotalNumInputChannels(), layoutCase.numChannels);
 
-    juce::AudioBuffer<float> buffer (layoutCase.numChannels, layoutCase.blockSize);
+    const auto hostBlockSize = layoutCase.hostBlockSize > 0 ? layoutCase.hostBlockSize : layoutCase.blockSize;
+    juce::AudioBuffer<float> buffer (layoutCase.numChannels, hostBlockSize);
     juce::MidiBuffer midi;
     auto fill = [&] (int block)
     {
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (channel, i, 0.3f * std::sin (0.02f * (float) (block * layoutCase.blockSize + i + 11 * channel)));
+                buffer.setSample (channel, i, 0.3f * std::sin (0.02f * (float) (block * hostBlockSize + i + 11 * channel)));
     };
 
     // The first blocks may settle lazily created state in the host; only steady state counts.

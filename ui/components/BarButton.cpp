@@ -260,6 +260,17 @@ void BarButton::mouseUp (const juce::MouseEvent& e)
     juce::Button::mouseUp (e);
 }
 
+void BarButton::internalClickCallback (const juce::ModifierKeys& modifiers)
+{
+    // Every press the framework delivers comes through here; setToggleState does not.
+    const juce::WeakReference<juce::Component> alive (this);
+    deliveringUserClick = true;
+    juce::Button::internalClickCallback (modifiers);
+
+    if (alive != nullptr)
+        deliveringUserClick = false;
+}
+
 bool BarButton::keyPressed (const juce::KeyPress&)
 {
     return false;

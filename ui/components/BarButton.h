@@ -44,6 +44,11 @@ public:
     /** The outline of the button within bounds, with the corners chosen by the corner flags. */
     juce::Path getButtonPath (juce::Rectangle<float> bounds, float radius) const;
 
+    /** True while a press of the user's (mouse, or a click the framework triggers) is being
+        delivered; false while a toggle state set in code, such as a parameter attachment's,
+        announces itself with a click message. */
+    bool isDeliveringUserClick() const { return deliveringUserClick; }
+
     /** The text colour the button draws with in its current state. */
     juce::Colour getCurrentTextColour() const;
     /** The fill colour the button draws with in its current state. */
@@ -85,12 +90,15 @@ public:
 
 protected:
     void paintButton (juce::Graphics& g, bool isHighlighted, bool isDown) override;
+    void internalClickCallback (const juce::ModifierKeys& modifiers) override;
 
 private:
     void timerCallback() override;
     bool isMenuHoverLocked() const;
     bool isShortcutAccentFill (juce::Colour fill) const;
     juce::Colour getFilledHoverTarget (juce::Colour fill) const;
+
+    bool deliveringUserClick = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BarButton)
 };

@@ -87,6 +87,10 @@ void showEmbeddedDialog (juce::Component* editor, std::unique_ptr<ZelDialog::Zel
     auto finisher = makeFinisher (state);
     hostPointer->onFinished = finisher;
 
+    // The dialog underneath gets its focused field back once this one is gone.
+    if (auto* below = dynamic_cast<ZelDialog::EmbeddedDialogHost*> (pluginEditor->topDialog.getComponent()))
+        below->rememberFocusedChild();
+
     pluginEditor->addAndMakeVisible (*hostPointer);
     hostPointer->setBounds (0, 0, pluginEditor->getWidth(), pluginEditor->getHeight());
     hostPointer->toFront (true);

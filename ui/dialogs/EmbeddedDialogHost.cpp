@@ -44,6 +44,31 @@ namespace ZelDialog
                     finisher (result); });
     }
 
+    void EmbeddedDialogHost::bringToFrontKeepingFocus()
+    {
+        toFront (false);
+
+        // Taking the focus while a field inside already has it would cut a word short.
+        if (hasKeyboardFocus (true))
+        {
+            rememberFocusedChild();
+            return;
+        }
+
+        if (auto* previous = lastFocused.getComponent(); previous != nullptr && isParentOf (previous) && previous->isShowing())
+            previous->grabKeyboardFocus();
+        else
+            grabKeyboardFocus();
+    }
+
+    void EmbeddedDialogHost::rememberFocusedChild()
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        if (focused != nullptr && (focused == this || isParentOf (focused)))
+            lastFocused = focused;
+    }
+
     void EmbeddedDialogHost::paint (juce::Graphics& g)
     {
         g.fillAll (juce::Colour (0x80000000));

@@ -20,6 +20,13 @@ namespace ZelDialog
             never before the click or key handler that asked for it has returned. */
         void finish (int result);
 
+        /** Brings the dialog to the front. The keyboard focus stays where it is when it is
+            already inside the dialog; otherwise it goes back to the child that held it when the
+            dialog was last covered, or to the dialog itself. */
+        void bringToFrontKeepingFocus();
+        /** Notes which of the dialog's components has the focus, for when it comes back. */
+        void rememberFocusedChild();
+
         void paint (juce::Graphics& g) override;
         void resized() override;
         bool keyPressed (const juce::KeyPress& key) override;
@@ -33,6 +40,8 @@ namespace ZelDialog
 
     private:
         void timerCallback() override;
+
+        juce::Component::SafePointer<juce::Component> lastFocused;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmbeddedDialogHost)
     };

@@ -4,7 +4,9 @@
 
 /** The four typefaces compiled into the module. Each is created from its embedded font
     bytes on first use, once per process, and kept until the process ends; a getter returns
-    null for the rest of the process when its font could not be loaded. */
+    null for the rest of the process when its font could not be loaded. Each carries the family
+    and style its font file declares on every platform, and draws characters its font lacks
+    with an installed fallback font (a FallbackTypeface). */
 juce::Typeface::Ptr getMontserratMediumTypeface();
 juce::Typeface::Ptr getMontserratBoldTypeface();
 juce::Typeface::Ptr getMontserratLightTypeface();

@@ -10,8 +10,9 @@ const juce::String& getMontserratFamilyName();
 juce::Font makeMontserratFont (float height);
 
 /** As makeMontserratFont; used where characters outside the typeface may appear (the preset
-    popup's rows). The framework's text rendering here falls back to other installed fonts for
-    missing characters by itself. */
+    popup's rows). The framework does not fall back to other fonts by itself, so the embedded
+    typefaces do it: every maker's font draws a character Montserrat lacks with an installed
+    font that has it (see FallbackTypeface). */
 juce::Font makeMontserratFontWithFallback (float height);
 
 /** Montserrat Bold at the given pixel height; a bold font naming the family when the
