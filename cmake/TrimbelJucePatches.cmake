@@ -9,7 +9,8 @@ set (trimbelJucePatches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0003-vst3-common-no-mapping-copy-per-block.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0004-vst3-client-split-blocks-longer-than-prepared.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0005-gui-basics-free-window-colormap.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0006-vst3-common-process-in-host-output-buffers.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0006-vst3-common-process-in-host-output-buffers.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0007-vst3-client-restart-after-set-component-state.patch")
 
 # The client module is copied whole, since its wrapper includes its siblings by relative path;
 # of the hosting module only the header the wrapper includes through the include path.

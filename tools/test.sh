@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plug-in, the tests and the benchmarks, then runs every test; runs the host test once
-# more on a private Xvfb, where the plug-in's editor opens in a real window; then does the same for
-# the Windows x64 bundle, cross-built in build-win/ and tested under Wine.
+# more on a private Xvfb, where the plug-in's editor opens in a real window; runs the bundle in
+# Ardour, headless; then does the same for the Windows x64 bundle, cross-built in build-win/ and
+# tested under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -56,5 +57,8 @@ echo "test: host test and keyboard-focus tests on Xvfb $display"
 DISPLAY="$display" ctest --output-on-failure -j "$(nproc)" -L "host|display"
 stopXvfb
 xvfbPid=""
+
+# The built bundle in a real DAW: Ardour 7, headless (tests/daw/ardour-test.sh).
+"$root/tests/daw/ardour-test.sh" "$build/TRIMBEL_artefacts/Release/VST3/TRIMBEL.vst3" "$build/ardour"
 
 "$root/tools/test-windows.sh"

@@ -1,52 +1,10 @@
 #include "HostedPlugin.h"
+#include "ModuleFactory.h"
 
 #include <gtest/gtest.h>
 
-#include <pluginterfaces/base/ipluginbase.h>
-
 namespace
 {
-    /** Loads the module with the system's loader and asks its own VST3 factory, as a host does. */
-    struct FactoryProbe
-    {
-        FactoryProbe()
-        {
-            if (!library.open (moduleBinary().getFullPathName()))
-                return;
-
-            using FactoryFn = Steinberg::IPluginFactory* (*) ();
-            auto getFactory = reinterpret_cast<FactoryFn> (library.getFunction ("GetPluginFactory"));
-
-#if JUCE_WINDOWS
-            // Windows modules export InitDll/ExitDll in place of ModuleEntry/ModuleExit.
-            auto entry = reinterpret_cast<bool (*)()> (library.getFunction ("InitDll"));
-            exitFn = reinterpret_cast<bool (*)()> (library.getFunction ("ExitDll"));
-            const bool entered = entry != nullptr && entry();
-#else
-            auto entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));
-            exitFn = reinterpret_cast<bool (*)()> (library.getFunction ("ModuleExit"));
-            const bool entered = entry != nullptr && entry (library.getNativeHandle());
-#endif
-
-            if (entered && getFactory != nullptr)
-                factory = getFactory();
-        }
-
-        ~FactoryProbe()
-        {
-            if (factory != nullptr)
-                factory->release();
-            if (exitFn != nullptr)
-                exitFn();
-        }
-
-        bool isLoaded() const { return library.getNativeHandle() != nullptr; }
-
-        juce::DynamicLibrary library;
-        bool (*exitFn)() = nullptr;
-        Steinberg::IPluginFactory* factory = nullptr;
-    };
-
     bool sameId (const Steinberg::TUID a, const Steinberg::TUID b)
     {
         return std::memcmp (a, b, sizeof (Steinberg::TUID)) == 0;
@@ -70,7 +28,7 @@ TEST (PluginIdentity, ScanReportsNameVendorVersionAndCategory)
 
 TEST (PluginIdentity, ModuleFactoryRegistersComponentAndControllerClasses)
 {
-    FactoryProbe probe;
+    ModuleFactory probe;
     ASSERT_TRUE (probe.isLoaded()) << moduleBinary().getFullPathName();
     ASSERT_NE (probe.factory, nullptr);
 
