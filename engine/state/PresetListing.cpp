@@ -1,5 +1,7 @@
 #include "PresetListing.h"
 
+#include "PresetFileWriter.h"
+
 #include <filesystem>
 #include <set>
 
@@ -14,7 +16,10 @@ namespace
 #endif
     }
 
-    void collect (const juce::File& folder, int depth, std::set<std::filesystem::path>& visited, juce::Array<juce::File>& found)
+    // Calls visit for every file (hidden ones included) in the folder and in its subfolders that
+    // are not hidden, down to the deepest level searched.
+    template <typename Visit>
+    void walk (const juce::File& folder, int depth, std::set<std::filesystem::path>& visited, Visit&& visit)
     {
         if (depth > PresetListing::maxFolderDepth)
             return;
@@ -26,16 +31,22 @@ namespace
         if (error || !visited.insert (realPath).second)
             return;
 
-        const auto whatToFind = juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", whatToFind))
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
         {
-            const auto& file = entry.getFile();
+            if (!entry.isDirectory())
+                visit (entry);
+            else if (!entry.isHidden())
+                walk (entry.getFile(), depth + 1, visited, visit);
+        }
+    }
 
-            if (entry.isDirectory())
-                collect (file, depth + 1, visited, found);
-            else if (file.getFileName().endsWithIgnoreCase (".zel"))
-                found.add (file);
+    template <typename Visit>
+    void walkLibrary (const juce::File& root, Visit&& visit)
+    {
+        if (root != juce::File() && root.isDirectory())
+        {
+            std::set<std::filesystem::path> visited;
+            walk (root, 0, visited, visit);
         }
     }
 } // namespace
@@ -46,12 +57,28 @@ namespace PresetListing
     {
         juce::Array<juce::File> found;
 
-        if (root != juce::File() && root.isDirectory())
-        {
-            std::set<std::filesystem::path> visited;
-            collect (root, 0, visited, found);
-        }
+        walkLibrary (root, [&found] (const juce::DirectoryEntry& entry)
+            {
+                const auto& file = entry.getFile();
+                const auto name = file.getFileName();
+
+                // A temporary file is not hidden on every system.
+                if (!entry.isHidden() && name.endsWithIgnoreCase (".zel") && !PresetFileWriter::isTemporaryFileName (name))
+                    found.add (file); });
 
         return found;
+    }
+
+    int removeStaleTemporaryFiles (const juce::File& root, juce::Time olderThan)
+    {
+        int removed = 0;
+
+        walkLibrary (root, [&removed, olderThan] (const juce::DirectoryEntry& entry)
+            {
+                if (PresetFileWriter::isTemporaryFileName (entry.getFile().getFileName())
+                    && entry.getModificationTime() < olderThan && entry.getFile().deleteFile())
+                    ++removed; });
+
+        return removed;
     }
 } // namespace PresetListing
