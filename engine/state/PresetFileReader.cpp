@@ -6,8 +6,8 @@
 
 namespace
 {
-    // A preset is two levels deep; its element count is left free, as it costs the parser only
-    // linear time.
+    // A preset is two levels deep. The number of elements costs the parser only linear time, so the
+    // file size bounds it well enough.
     constexpr XmlInputGuard::Limits presetLimits { 32, std::numeric_limits<int>::max() };
 } // namespace
 
