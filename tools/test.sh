@@ -41,4 +41,9 @@ DISPLAY="$display" ctest --output-on-failure -j "$(nproc)" -L host
 stopXvfb
 xvfbPid=""
 
+# ---- Sanitizer runs: the unit tests under ASan+UBSan and under TSan, in build-asan/ and build-tsan/;
+# any report fails the run.
+"$root/tools/test-sanitizers.sh"
+# ---- end of sanitizer runs
+
 "$root/tools/test-windows.sh"
