@@ -61,4 +61,9 @@ xvfbPid=""
 # The built bundle in a real DAW: Ardour 7, headless (tests/daw/ardour-test.sh).
 "$root/tests/daw/ardour-test.sh" "$build/TRIMBEL_artefacts/Release/VST3/TRIMBEL.vst3" "$build/ardour"
 
+# ---- Sanitizer runs: the unit tests under ASan+UBSan and under TSan, in build-asan/ and build-tsan/;
+# any report fails the run.
+"$root/tools/test-sanitizers.sh"
+# ---- end of sanitizer runs
+
 "$root/tools/test-windows.sh"

@@ -17,9 +17,10 @@ juce::File getUserAppDataFolder()
     return {};
 #else
     // Without a home folder the framework would answer "/.config": never build a library there.
+    // A home that does not exist is no home either; only ".config" may be missing (a fresh account).
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    if (home == juce::File() || home.isRoot())
+    if (home == juce::File() || home.isRoot() || !home.isDirectory())
         return {};
 
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);

@@ -1,5 +1,7 @@
 #include "BinaryXml.h"
 
+#include "XmlInputGuard.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace BinaryXml
@@ -8,29 +10,6 @@ namespace BinaryXml
     {
         constexpr juce::uint32 magic = 0x21324356; // "VC2!"
         constexpr size_t headerBytes = 8;
-
-        // "<!" opens a DOCTYPE, whose entities the parser expands recursively and without limit,
-        // or a comment or CDATA section; none of them is ever written into our documents.
-        bool isSafeToParse (const juce::String& text)
-        {
-            int elementTags = 0;
-
-            for (auto p = text.getCharPointer(); !p.isEmpty();)
-            {
-                if (p.getAndAdvance() != '<')
-                    continue;
-
-                const auto next = *p;
-
-                if (next == '!')
-                    return false;
-
-                if (next != '/' && ++elementTags > maxElementTags)
-                    return false;
-            }
-
-            return true;
-        }
     } // namespace
 
     std::unique_ptr<juce::XmlElement> read (const void* data, size_t sizeInBytes)
@@ -56,12 +35,10 @@ namespace BinaryXml
         if (!juce::CharPointer_UTF8::isValidString (bytes + headerBytes, (int) textBytes))
             return {};
 
-        const auto text = juce::String::fromUTF8 (bytes + headerBytes, (int) textBytes);
-
-        if (!isSafeToParse (text))
+        if (!XmlInputGuard::isSafeToParse ({ bytes + headerBytes, textBytes }, { maxElementTags, maxElementTags }))
             return {};
 
-        return juce::parseXML (text);
+        return juce::parseXML (juce::String::fromUTF8 (bytes + headerBytes, (int) textBytes));
     }
 
     juce::MemoryBlock write (const juce::XmlElement& xml)

@@ -5,7 +5,8 @@
 /** The framework's binary wrapper around one XML element: "VC2!", the little-endian length of the
     text, the UTF-8 text on a single line and a zero byte. Host chunks and slot blobs arrive from
     outside, so reading refuses documents that the framework cannot handle safely: text that is
-    not UTF-8, document types, and more element tags than our documents ever hold. */
+    not UTF-8, and whatever XmlInputGuard refuses, with a limit on element tags far above what our
+    documents hold. */
 namespace BinaryXml
 {
     /** Most element tags a document may open; ours hold a few dozen. The parser recurses once per

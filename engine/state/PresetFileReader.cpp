@@ -1,91 +1,14 @@
 #include "PresetFileReader.h"
 
-#include <string_view>
+#include "XmlInputGuard.h"
+
+#include <limits>
 
 namespace
 {
-    constexpr int maxElementDepth = 32;
-
-    // The XML parser recurses once per nesting level and expands entities declared in a DOCTYPE
-    // without limit, so a small hostile file could exhaust the stack or the memory. A preset is
-    // two levels deep and has no DOCTYPE: refuse anything deeper than a generous limit and any
-    // declaration. The markup characters are ASCII, so the UTF-8 bytes can be scanned directly.
-    bool hasPresetShapedMarkup (std::string_view xml)
-    {
-        int depth = 0;
-        size_t pos = 0;
-
-        const auto skipPast = [&xml, &pos] (std::string_view terminator)
-        {
-            const auto end = xml.find (terminator, pos);
-
-            if (end == std::string_view::npos)
-                return false;
-
-            pos = end + terminator.size();
-            return true;
-        };
-
-        while ((pos = xml.find ('<', pos)) != std::string_view::npos)
-        {
-            const auto rest = xml.substr (pos);
-
-            if (rest.starts_with ("<!--"))
-            {
-                if (!skipPast ("-->"))
-                    return false;
-            }
-            else if (rest.starts_with ("<![CDATA["))
-            {
-                if (!skipPast ("]]>"))
-                    return false;
-            }
-            else if (rest.starts_with ("<!"))
-            {
-                return false;
-            }
-            else if (rest.starts_with ("<?"))
-            {
-                if (!skipPast ("?>"))
-                    return false;
-            }
-            else if (rest.starts_with ("</"))
-            {
-                --depth;
-
-                if (!skipPast (">"))
-                    return false;
-            }
-            else
-            {
-                // A start tag ends at the first '>' outside a quoted attribute value.
-                char quote = 0;
-                size_t i = pos + 1;
-
-                for (; i < xml.size(); ++i)
-                {
-                    const auto c = xml[i];
-
-                    if (quote != 0)
-                        quote = (c == quote) ? 0 : quote;
-                    else if (c == '"' || c == '\'')
-                        quote = c;
-                    else if (c == '>')
-                        break;
-                }
-
-                if (i >= xml.size())
-                    return false;
-
-                if (xml[i - 1] != '/' && ++depth > maxElementDepth)
-                    return false;
-
-                pos = i + 1;
-            }
-        }
-
-        return true;
-    }
+    // A preset is two levels deep. The number of elements costs the parser only linear time, so the
+    // file size bounds it well enough.
+    constexpr XmlInputGuard::Limits presetLimits { 32, std::numeric_limits<int>::max() };
 } // namespace
 
 namespace PresetFileReader
@@ -115,7 +38,7 @@ namespace PresetFileReader
         // Decodes UTF-8 or UTF-16, with or without a byte-order mark.
         const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 
-        if (!hasPresetShapedMarkup ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }))
+        if (!XmlInputGuard::isSafeToParse ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, presetLimits))
             return {};
 
         return juce::XmlDocument::parse (text);

@@ -3,9 +3,9 @@
 #include <juce_core/juce_core.h>
 
 /** Reads preset files defensively, since they may come from anywhere: a file larger than any
-    preset could be is refused unread, a document with a DOCTYPE (whose entities the parser would
-    expand without limit) or nested far deeper than a preset is refused before parsing, and
-    nothing outside the file itself is ever opened. */
+    preset could be is refused unread, a document that XmlInputGuard refuses (a DOCTYPE, too many
+    references, nesting far deeper than a preset) is refused before parsing, and nothing outside
+    the file itself is ever opened. */
 namespace PresetFileReader
 {
     /** Factory presets are under 1 KB and saved ones a few KB; anything near this is not a preset. */

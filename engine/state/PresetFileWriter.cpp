@@ -1,5 +1,7 @@
 #include "PresetFileWriter.h"
 
+#include <regex>
+
 namespace
 {
     constexpr size_t streamBufferBytes = 32768;
@@ -28,6 +30,21 @@ PresetFileWriter::Operations PresetFileWriter::standardOperations()
     standard.replaceTarget = [] (const juce::TemporaryFile& temporary)
     { return temporary.overwriteTargetFileWithTemporary(); };
     return standard;
+}
+
+bool PresetFileWriter::isTemporaryFileName (const juce::String& fileName)
+{
+    // "." + the target's name without extension + "_temp" + a random hexadecimal number (with a
+    // number added when that name was taken) + the target's extension.
+    static const std::regex randomPart ("[0-9a-f]{1,8}(_?[0-9]+)?");
+
+    if (!fileName.startsWithChar ('.') || !fileName.endsWithIgnoreCase (".zel"))
+        return false;
+
+    const auto stem = fileName.dropLastCharacters (4);
+    const auto marker = stem.lastIndexOf ("_temp");
+
+    return marker >= 1 && std::regex_match (stem.substring (marker + 5).toStdString(), randomPart);
 }
 
 PresetFileWriter::PresetFileWriter()
@@ -60,7 +77,9 @@ PresetSaveResult PresetFileWriter::checkTarget (const juce::File& target) const
     if (!parent.isDirectory() && !parent.createDirectory().wasOk())
         return PresetSaveResult::failure (PresetSaveResult::folderError, "Failed to create preset parent directory.");
 
-    if (!ops.hasWriteAccess (target.existsAsFile() ? target : parent))
+    // The save writes a new file into the folder and renames it over the target, so the folder's
+    // rights decide, whether or not the target exists yet.
+    if (!ops.hasWriteAccess (parent))
         return PresetSaveResult::failure (PresetSaveResult::noWriteAccess, "Write access denied for preset target.");
 
     return PresetSaveResult::success();

@@ -14,7 +14,7 @@ class PresetFileWriter
 public:
     struct Operations
     {
-        /** Whether the file (or, for a new file, its folder) may be written. */
+        /** Whether the folder may be written. */
         std::function<bool (const juce::File&)> hasWriteAccess;
 
         /** Writes the bytes into the new temporary file and flushes them: tempFileError when it
@@ -31,13 +31,16 @@ public:
     PresetFileWriter();
     explicit PresetFileWriter (Operations operations);
 
-    /** Creates the target's folder when missing and checks that the target may be written:
-        ok, folderError or noWriteAccess. */
+    /** Creates the target's folder when missing and checks that the folder may be written (the
+        save creates its temporary file there): ok, folderError or noWriteAccess. */
     PresetSaveResult checkTarget (const juce::File& target) const;
 
     /** Replaces the target's contents with the bytes through a temporary file: ok, tempFileError,
         writeError or commitError. A left-over temporary file is removed on every path. */
     PresetSaveResult write (const juce::File& target, const juce::MemoryBlock& bytes) const;
+
+    /** True for the names that write() gives its temporary files (hidden, beside the target). */
+    static bool isTemporaryFileName (const juce::String& fileName);
 
 private:
     Operations ops;

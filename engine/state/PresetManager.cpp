@@ -13,6 +13,8 @@ namespace
 
     constexpr const char* presetExtension = ".zel";
 
+    const auto staleTemporaryFileAge = juce::RelativeTime::minutes (10);
+
     /** Raises the restore flags for the lifetime of a preset load, and lowers them on every exit. */
     class RestoreFlagsRaiser
     {
@@ -179,10 +181,21 @@ void PresetManager::loadPresetFile (const juce::File& file)
 
 juce::StringArray PresetManager::listPresetKeys() const
 {
+    // A save takes well under a second, so a temporary file this old was left by one that died.
+    PresetListing::removeStaleTemporaryFiles (presetsRoot, juce::Time::getCurrentTime() - staleTemporaryFileAge);
+
     juce::StringArray keys;
 
     for (const auto& file : PresetListing::findPresetFiles (presetsRoot))
-        keys.add (keyForFile (file));
+    {
+        // A name that is not valid UTF-8, or one that trimming or separator rules change, gives a
+        // key that finds another file or none: such an entry could never be loaded.
+        const auto key = keyForFile (file);
+        const auto resolved = resolvePresetFile (key);
+
+        if (resolved == file && resolved.existsAsFile())
+            keys.add (key);
+    }
 
     // Letter case decides only between keys that are otherwise equal, so the order is stable.
     std::sort (keys.begin(), keys.end(), [] (const juce::String& a, const juce::String& b)

@@ -42,7 +42,8 @@ public:
     /** Loads "Factory/Default.zel"; false when the file does not exist. */
     bool loadDefaultPreset();
 
-    /** Every preset key in the library, sorted ignoring letter case. */
+    /** Every preset key in the library that resolves back to its own file, sorted ignoring letter
+        case. Removes the temporary files of saves that died, once they are ten minutes old. */
     juce::StringArray listPresetKeys() const;
 
     /** The file for a key, which need not exist. A bare name is looked for in "User", then

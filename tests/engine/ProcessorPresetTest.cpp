@@ -68,21 +68,48 @@ TEST (ProcessorPresets, LoadingAPresetPostsAChangeWithTheRestoreFlagsDown)
 }
 
 #if !JUCE_WINDOWS
-TEST (ProcessorPresets, WithoutAHomeFolderTheProcessorRunsWithoutALibrary)
+TEST (ProcessorPresets, WithoutAHomeFolderTheProcessorRunsWithoutALibraryAndCreatesNothing)
 {
     const juce::String savedHome (std::getenv ("HOME"));
-    ::setenv ("HOME", "", 1);
+    const auto missing = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("trimbel-no-home", {});
 
+    for (const auto& home : { juce::String(), missing.getFullPathName() })
     {
-        TrimbelAudioProcessor processor;
-        EXPECT_EQ (processor.presetManager->getPresetsRoot(), juce::File());
-        EXPECT_TRUE (processor.presetManager->listPresetKeys().isEmpty());
+        ::setenv ("HOME", home.toRawUTF8(), 1);
 
-        // Nothing was loaded, so the tree keeps the encoding marker it was built with.
-        EXPECT_EQ ((int) processor.apvts.state.getProperty ("filterOffSentinelsVersion"), 1);
-        EXPECT_EQ (processor.apvts.getParameter ("hpfHz")->getCurrentValueAsText(), "OFF");
+        {
+            TrimbelAudioProcessor processor;
+            EXPECT_EQ (processor.presetManager->getPresetsRoot(), juce::File()) << home;
+            EXPECT_TRUE (processor.presetManager->listPresetKeys().isEmpty()) << home;
+            EXPECT_EQ (processor.presetManager->saveUserPreset ("Kick").code, PresetSaveResult::folderError) << home;
+
+            // Nothing was loaded, so the tree keeps the encoding marker it was built with.
+            EXPECT_EQ ((int) processor.apvts.state.getProperty ("filterOffSentinelsVersion"), 1) << home;
+            EXPECT_EQ (processor.apvts.getParameter ("hpfHz")->getCurrentValueAsText(), "OFF") << home;
+        }
+
+        EXPECT_FALSE (missing.exists());
     }
 
     ::setenv ("HOME", savedHome.toRawUTF8(), 1);
+}
+
+TEST (ProcessorPresets, AnExistingHomeWithoutConfigGetsTheWholeLibrary)
+{
+    const juce::String savedHome (std::getenv ("HOME"));
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("trimbel-fresh-home", {});
+    ASSERT_TRUE (home.createDirectory());
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    {
+        PresetManager::resetFactoryInstallForTesting();
+        TrimbelAudioProcessor processor;
+        EXPECT_EQ (processor.presetManager->getPresetsRoot(), home.getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets"));
+        EXPECT_TRUE (home.getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets/Factory/Default.zel").existsAsFile());
+        EXPECT_TRUE (home.getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets/User").isDirectory());
+    }
+
+    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
+    home.deleteRecursively();
 }
 #endif

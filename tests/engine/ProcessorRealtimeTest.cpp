@@ -62,6 +62,9 @@ namespace
 
 TEST_P (ProcessBlockRealtime, AllocatesNothing)
 {
+    if (!NoAllocScope::isCounting())
+        GTEST_SKIP() << "this build has no heap-call counter";
+
     const auto& c = GetParam();
     TrimbelAudioProcessor processor;
     if (c.channels == 1)
@@ -110,6 +113,9 @@ TEST_P (ProcessBlockRealtime, AllocatesNothing)
 
 TEST (NoAllocScope, CountsAllocationsOnlyInsideTheScope)
 {
+    if (!NoAllocScope::isCounting())
+        GTEST_SKIP() << "this build has no heap-call counter";
+
     NoAllocScope::resetViolations();
     auto outside = std::make_unique<int> (1);
     EXPECT_EQ (NoAllocScope::violations(), 0);

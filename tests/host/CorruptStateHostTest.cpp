@@ -367,3 +367,61 @@ TEST (CorruptState, RandomlyMutatedChunksNeverCrashAndProcessingGoesOn)
     expectSameParameters (*saved.source, *target);
     EXPECT_TRUE (isBypassed (*target));
 }
+
+namespace
+{
+    juce::MemoryBlock wrapStateText (const juce::String& text)
+    {
+        juce::MemoryBlock out;
+        const juce::uint32 magic = 0x21324356; // "VC2!"
+        const auto length = (juce::uint32) text.getNumBytesAsUTF8();
+        out.append (&magic, 4);
+        out.append (&length, 4);
+        out.append (text.toRawUTF8(), length);
+        out.append ("", 1);
+        return out;
+    }
+
+    juce::MemoryBlock withPluginState (const ComponentChunk& parts, const juce::MemoryBlock& pluginState)
+    {
+        return makeChunk ({ pluginState, parts.privateData }, parts.privateData.getSize());
+    }
+} // namespace
+
+// A hand-edited project may hold comments; a hostile one a flood of references, which the
+// framework's parser would take seconds over. Only what is unsafe is refused, and quickly.
+TEST (CorruptState, CommentsRestoreAndAReferenceFloodIsRefusedAsFastAsPlainText)
+{
+    const SavedState saved;
+    ASSERT_TRUE (saved.isValid);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.parts.pluginState.getData(), (int) saved.parts.pluginState.getSize());
+    ASSERT_NE (xml, nullptr);
+    const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine());
+    const auto firstChild = text.indexOf ("<STATE_A>");
+    ASSERT_GT (firstChild, 0);
+
+    auto commented = createInstance();
+    ASSERT_NE (commented, nullptr);
+    loadComponentState (*commented, withPluginState (saved.parts, wrapStateText (text.substring (0, firstChild) + "<!-- note -->" + text.substring (firstChild))));
+    expectSameParameters (*saved.source, *commented);
+
+    // Close to the 4 MiB a chunk may have, in one attribute.
+    constexpr int units = 800000;
+    const auto document = [] (const char* unit)
+    { return wrapStateText ("<TRIMBELStateV1 slotPresetA=\"" + juce::String::repeatedString (unit, units) + "\"/>"); };
+
+    auto target = createInstance();
+    ASSERT_NE (target, nullptr);
+    const auto timeLoading = [&] (const juce::MemoryBlock& pluginState)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        loadComponentState (*target, withPluginState (saved.parts, pluginState));
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+
+    const auto plainMs = timeLoading (document ("AAAAA"));
+    const auto floodMs = timeLoading (document ("&#65;"));
+    EXPECT_LT (floodMs, 3.0 * std::max (plainMs, 20.0)) << "plain " << plainMs << " ms";
+    EXPECT_TRUE (processesFiniteAudio (*target));
+}

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifndef TRIMBEL_COUNT_HEAP_CALLS
+#define TRIMBEL_COUNT_HEAP_CALLS 1
+#endif
+
 namespace
 {
     struct Tally
@@ -16,6 +20,8 @@ namespace
     };
 
     thread_local Tally tally;
+
+#if TRIMBEL_COUNT_HEAP_CALLS
 
     void noteAllocation (std::size_t size) noexcept
     {
@@ -81,8 +87,10 @@ namespace
             return p;
         throw std::bad_alloc();
     }
+#endif
 } // namespace
 
+bool NoAllocScope::isCounting() noexcept { return TRIMBEL_COUNT_HEAP_CALLS != 0; }
 NoAllocScope::NoAllocScope() noexcept { ++tally.scopes; }
 NoAllocScope::~NoAllocScope() { --tally.scopes; }
 int NoAllocScope::violations() noexcept { return tally.calls; }
@@ -96,7 +104,10 @@ void NoAllocScope::resetViolations() noexcept
     tally.largest = 0;
 }
 
-// Every replaceable global allocation and deallocation function.
+#if TRIMBEL_COUNT_HEAP_CALLS
+
+// Every replaceable global allocation and deallocation function. Sanitizer builds leave them out:
+// the sanitizers' own allocators must see every call.
 void* operator new (std::size_t size) { return allocateOrThrow (size); }
 void* operator new[] (std::size_t size) { return allocateOrThrow (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
@@ -118,3 +129,4 @@ void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (p); }
+#endif

@@ -18,6 +18,10 @@ public:
     NoAllocScope (const NoAllocScope&) = delete;
     NoAllocScope& operator= (const NoAllocScope&) = delete;
 
+    /** False in builds without the replaced allocation functions (the sanitizer builds): nothing
+        is counted there, so tests that judge by the counts skip themselves. */
+    static bool isCounting() noexcept;
+
     /** Allocations and deallocations counted on this thread since the last reset. */
     static int violations() noexcept;
 

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "tests/support/NoAllocScope.h"
 #include "StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,11 @@ TEST (DirtyTracking, ParameterChangedOnAnotherThreadAllocatesNothingAndFlipsWith
         allocations = counter.count(); });
     automation.join();
 
-    EXPECT_EQ (allocations, 0);
+    if (NoAllocScope::isCounting())
+    {
+        EXPECT_EQ (allocations, 0);
+    }
+
     EXPECT_FALSE (p.slotDirty[0].load()); // nothing is compared off the message thread
 
     ASSERT_TRUE (pumpUntil ([&]
@@ -199,6 +204,9 @@ TEST (DirtyTracking, CaptureBaselineCleansTheSlotAndPosts)
 
 TEST (DirtyTracking, AllocationCounterSeesThisThreadsAllocationsOnly)
 {
+    if (!NoAllocScope::isCounting())
+        GTEST_SKIP() << "this build has no heap-call counter";
+
     std::atomic<bool> go { false };
     std::thread other ([&]
         {

@@ -142,7 +142,13 @@ TEST (AppDataFolder, NoHomeFolderMeansNoApplicationDataFolder)
         bool expectFolder;
     };
 
-    for (const auto& c : { Case { "", false }, Case { "/", false }, Case { "/tmp/someone", true } })
+    const auto existing = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto missing = existing.getNonexistentChildFile ("no-such-home", {});
+    const auto existingPath = existing.getFullPathName().toStdString();
+    const auto missingPath = missing.getFullPathName().toStdString();
+
+    for (const auto& c : { Case { "", false }, Case { "/", false }, Case { missingPath.c_str(), false },
+             Case { existingPath.c_str(), true } })
     {
         ::setenv ("HOME", c.home, 1);
         const auto folder = getUserAppDataFolder();
@@ -150,9 +156,11 @@ TEST (AppDataFolder, NoHomeFolderMeansNoApplicationDataFolder)
 
         if (c.expectFolder)
         {
-            EXPECT_EQ (folder, juce::File ("/tmp/someone/.config"));
+            EXPECT_EQ (folder, existing.getChildFile (".config"));
         }
     }
+
+    EXPECT_FALSE (missing.exists());
 
     ::setenv ("HOME", savedHome.toRawUTF8(), 1);
 }

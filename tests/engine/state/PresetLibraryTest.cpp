@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+#if !JUCE_WINDOWS
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace PresetTestSupport;
 
 namespace
@@ -268,4 +273,86 @@ TEST_F (PresetLibrary, Utf16FilesWithAByteOrderMarkLoad)
     manager->loadPresetFile (file);
     EXPECT_EQ (loadedKeys, juce::StringArray { "User/Wide" });
     EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("globalMix")->load(), 85.0f);
+}
+
+TEST_F (PresetLibrary, AScanRemovesOnlyStaleTemporaryFilesOfOurs)
+{
+    auto manager = makeManager();
+    const auto user = library.presets().getChildFile ("User");
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::hours (2);
+
+    // The names our writer really gives its temporary files must be the ones the scan knows.
+    const juce::TemporaryFile real (user.getChildFile ("Kick.zel"), juce::TemporaryFile::useHiddenFile);
+    ASSERT_TRUE (PresetFileWriter::isTemporaryFileName (real.getFile().getFileName())) << real.getFile().getFileName();
+
+    struct FileCase
+    {
+        const char* path;
+        bool stale;
+        bool removed;
+    };
+
+    const FileCase cases[] {
+        { "User/.Kick_temp1a2b3c4d.zel", true, true },
+        { "User/.My_temp_tempf00d_2.zel", true, true },
+        { "User/Drums/.Snare_temp9.zel", true, true },
+        { "Factory/.Default_tempdeadbeef.zel", true, true },
+        { "User/.Hat_temp5e6f7a8b.zel", false, false }, // a save may still be writing it
+        { "User/.someone.zel", true, false },
+        { "User/.Kick_tempXYZ.zel", true, false },
+        { "User/.Kick_temp1a2b.txt", true, false },
+        { "User/Kick_temp1a2b.zel", true, false }, // a preset that happens to be named so
+        { "User/.hidden/.Kick_temp1a2b.zel", true, false }, // hidden folders are not searched
+    };
+
+    for (const auto& c : cases)
+    {
+        writeFile (c.path, "x");
+
+        if (c.stale)
+        {
+            ASSERT_TRUE (library.presets().getChildFile (c.path).setLastModificationTime (old)) << c.path;
+        }
+    }
+
+    manager->listPresetKeys();
+
+    for (const auto& c : cases)
+        EXPECT_EQ (library.presets().getChildFile (c.path).existsAsFile(), !c.removed) << c.path;
+}
+
+TEST_F (PresetLibrary, EveryListedKeyLoadsTheFileItWasListedFor)
+{
+    auto manager = makeManager();
+    const auto valid = FactoryPresets::factoryPresetXml ("Whisper Smasher.zel");
+    const auto user = library.presets().getChildFile ("User");
+
+    for (const auto* name : { "Kick.zel", "back\\slash.zel", "tab\tinside.zel", "bell\x07.zel", "trailing\n.zel",
+             " leading blank.zel", "trailing blank .zel", "Upper.ZEL", "a.zel.ZEL" })
+        ASSERT_TRUE (user.getChildFile (name).replaceWithText (valid)) << name;
+
+#if !JUCE_WINDOWS
+    // A name that is not UTF-8 at all: only the raw bytes can create it.
+    const auto raw = user.getFullPathName().toStdString() + "/bad\xff\xfe name.zel";
+    const auto fd = ::open (raw.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE (fd, 0);
+    const auto text = valid.toStdString();
+    ASSERT_EQ (::write (fd, text.data(), text.size()), (ssize_t) text.size());
+    ::close (fd);
+#endif
+
+    const auto keys = manager->listPresetKeys();
+
+    for (const auto* expected : { "User/Kick", "User/Upper.ZEL", "User/tab\tinside", "Factory/Default" })
+        EXPECT_TRUE (keys.contains (expected)) << expected;
+
+    for (const auto& key : keys)
+    {
+        const auto file = manager->resolvePresetFile (key);
+        EXPECT_TRUE (file.existsAsFile()) << key;
+
+        loadedKeys.clear();
+        manager->loadPresetFile (file);
+        EXPECT_EQ (loadedKeys, juce::StringArray (key)) << key;
+    }
 }

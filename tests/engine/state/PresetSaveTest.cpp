@@ -1,5 +1,10 @@
 #include "PresetTestSupport.h"
 
+#if !JUCE_WINDOWS
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace PresetTestSupport;
 
 namespace
@@ -225,3 +230,58 @@ TEST_F (PresetSave, TheLongestSanitisedNameStillSaves)
     EXPECT_EQ (manager->saveUserPreset (name).code, PresetSaveResult::ok);
     EXPECT_TRUE (manager->userPresetFile (name).existsAsFile());
 }
+
+#if !JUCE_WINDOWS
+// Runs as an ordinary user only (see the test below): root may write into any folder.
+TEST_F (PresetSave, DISABLED_InAReadOnlyUserFolderOverwriteAndNewNameBothReportNoWriteAccess)
+{
+    ASSERT_NE (::geteuid(), 0u) << "permissions do not bind root";
+
+    auto manager = makeManager();
+    ASSERT_TRUE (manager->saveUserPreset ("Kick").wasOk());
+    const auto user = library.presets().getChildFile ("User");
+    const auto before = snapshot (user);
+
+    struct ReadOnly
+    {
+        explicit ReadOnly (const juce::File& f)
+            : path (f.getFullPathName().toStdString())
+        {
+            ::chmod (path.c_str(), 0555);
+        }
+        ~ReadOnly() { ::chmod (path.c_str(), 0755); } // lets the fixture remove the library
+        std::string path;
+    } readOnly (user);
+
+    setNormalised (host.apvts, "inputGain", 0.9f);
+
+    for (const auto* name : { "Kick", "Snare" })
+    {
+        const auto result = manager->saveUserPreset (name);
+        EXPECT_EQ (result.code, PresetSaveResult::noWriteAccess) << name;
+        EXPECT_EQ (result.message, "Write access denied for preset target.") << name;
+    }
+
+    EXPECT_EQ (snapshot (user), before);
+}
+
+TEST (PresetSaveAsUser, AReadOnlyUserFolderRefusesOverwriteAndNewNameAlike)
+{
+    // The test binary runs that test again in a process of its own, as "nobody" when it is root.
+    juce::StringArray command;
+
+    if (::geteuid() == 0)
+        command.addArray ({ "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups" });
+
+    command.addArray ({ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+        "--gtest_also_run_disabled_tests",
+        "--gtest_filter=PresetSave.DISABLED_InAReadOnlyUserFolderOverwriteAndNewNameBothReportNoWriteAccess" });
+
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (command));
+    const auto output = child.readAllProcessOutput();
+    EXPECT_TRUE (child.waitForProcessToFinish (60000));
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+}
+#endif

@@ -357,4 +357,10 @@ TEST_F (EmbeddedDialog, TheCardIsCentredAndAnEmptyCardTakesTheDefaultSize)
     topHost (*editor)->keyPressed (escapeKey);
     pump (20);
     EXPECT_EQ (editor->openDialogCount, 1);
+
+    // The first card holds the address of this test's flag: close it while the flag still lives.
+    topHost (*editor)->keyPressed (escapeKey);
+    pump (20);
+    EXPECT_EQ (editor->openDialogCount, 0);
+    EXPECT_TRUE (destroyed);
 }
