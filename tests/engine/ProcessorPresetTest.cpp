@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 namespace
 {
@@ -13,18 +13,27 @@ namespace
         int calls = 0;
     };
 
+    // Where users find their presets: Windows publishes the roaming folder as %APPDATA%.
     juce::File homePresets()
     {
+#if JUCE_WINDOWS
+        return juce::File (juce::SystemStats::getEnvironmentVariable ("APPDATA", {}))
+            .getChildFile ("Zelmor-TRIMBEL/TRIMBEL/Presets");
+#else
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
             .getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets");
+#endif
     }
 } // namespace
 
-// The test run's HOME is a folder of the build tree, never the real one.
+// The test run's HOME is a folder of the build tree, never the real one; on Windows the run uses
+// the user's own folder (under Wine, the test prefix's).
 TEST (ProcessorPresets, AProcessorBuildsTheLibraryInTheUsersFolderAndStartsOnDefault)
 {
+#if !JUCE_WINDOWS
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     ASSERT_TRUE (home.getFileName() == "test-home") << home.getFullPathName();
+#endif
 
     PresetManager::resetFactoryInstallForTesting();
     TrimbelAudioProcessor processor;
@@ -67,22 +76,19 @@ TEST (ProcessorPresets, LoadingAPresetPostsAChangeWithTheRestoreFlagsDown)
     processor.removeChangeListener (&listener);
 }
 
-#if !JUCE_WINDOWS
 TEST (ProcessorPresets, WithoutAHomeFolderTheProcessorRunsWithoutALibrary)
 {
-    const juce::String savedHome (std::getenv ("HOME"));
-    ::setenv ("HOME", "", 1);
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows names the application-data folder from the user's profile, not HOME";
+#else
+    const ScopedEnvironmentVariable homeVariable ("HOME", "");
 
-    {
-        TrimbelAudioProcessor processor;
-        EXPECT_EQ (processor.presetManager->getPresetsRoot(), juce::File());
-        EXPECT_TRUE (processor.presetManager->listPresetKeys().isEmpty());
+    TrimbelAudioProcessor processor;
+    EXPECT_EQ (processor.presetManager->getPresetsRoot(), juce::File());
+    EXPECT_TRUE (processor.presetManager->listPresetKeys().isEmpty());
 
-        // Nothing was loaded, so the tree keeps the encoding marker it was built with.
-        EXPECT_EQ ((int) processor.apvts.state.getProperty ("filterOffSentinelsVersion"), 1);
-        EXPECT_EQ (processor.apvts.getParameter ("hpfHz")->getCurrentValueAsText(), "OFF");
-    }
-
-    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
-}
+    // Nothing was loaded, so the tree keeps the encoding marker it was built with.
+    EXPECT_EQ ((int) processor.apvts.state.getProperty ("filterOffSentinelsVersion"), 1);
+    EXPECT_EQ (processor.apvts.getParameter ("hpfHz")->getCurrentValueAsText(), "OFF");
 #endif
+}
