@@ -20,7 +20,7 @@ FreshAppDataFolder::FreshAppDataFolder (const juce::String& vendorFolderName)
 
         if (!vendor.moveFileTo (movedAside))
         {
-            movedAside = {};
+            movedAside = juce::File();
             return;
         }
     }
