@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the plug-in, the tests and the benchmarks, then runs every test; runs the host test once
-# more on a private Xvfb, where the plug-in's editor opens in a real window; then does the same for
-# the Windows x64 bundle, cross-built in build-win/ and tested under Wine.
+# more on a private Xvfb, where the plug-in's editor opens in a real window; then cross-builds the
+# Windows x64 bundle, the unit tests and the host test in build-win/ and runs both under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
