@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plug-in, the tests and the benchmarks, then runs every test; runs the host test once
 # more on a private Xvfb, where the plug-in's editor opens in a real window; runs the bundle in
-# Ardour, headless; then does the same for the Windows x64 bundle, cross-built in build-win/ and
-# tested under Wine.
+# Ardour, headless; runs the unit tests under ASan+UBSan and under TSan; then cross-builds the
+# Windows x64 bundle, the unit tests and the host test in build-win/ and runs them under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 

@@ -2,6 +2,7 @@
 
 #include "tests/editor/EditorTestSupport.h"
 #include "ui/dialogs/DialogOpeners.h"
+#include "tests/support/DesktopWindows.h"
 
 using namespace EditorTest;
 
@@ -170,6 +171,9 @@ TEST_F (EditorLayout, TopBarReadsAsTwoPills)
 
 TEST_F (EditorLayout, OpenMenuStaysBetweenTheFlashesAndTheTopDialog)
 {
+    if (!desktopWindowsAvailable())
+        GTEST_SKIP() << desktopWindowsSkipReason;
+
     auto& e = *editor;
     e.addToDesktop (0);
     e.setVisible (true);

@@ -3,6 +3,7 @@
 #include "editor/InfoKeyListener.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/support/DesktopWindows.h"
 
 using namespace EditorTest;
 
@@ -85,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P (Table, ShortcutKeys, ::testing::Values (KeyCase { "i",
 
 TEST_F (PanelsAndShortcuts, KeysTypedIntoATextFieldAreNotShortcutsInAWindow)
 {
+    if (!desktopWindowsAvailable())
+        GTEST_SKIP() << desktopWindowsSkipReason;
+
     editor->addToDesktop (0);
     editor->setVisible (true);
 

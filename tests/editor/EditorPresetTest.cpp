@@ -3,6 +3,7 @@
 
 #include "engine/state/FactoryPresets.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/FreshAppDataFolder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/PresetCalloutContent.h"
 
@@ -18,21 +19,18 @@ class EditorPresets : public EditorFixture
 protected:
     void SetUp() override
     {
-        // The processor builds its library below HOME: give each test a fresh one.
-        savedHome = std::getenv ("HOME");
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        // The processor builds its library in the user's application-data folder: give each
+        // test a fresh one.
+        ASSERT_TRUE (appData.isReady());
         PresetManager::resetFactoryInstallForTesting();
         EditorFixture::SetUp();
-        ::setenv ("HOME", savedHome.toRawUTF8(), 1);
-        ASSERT_TRUE (presets().isAChildOf (home));
+        ASSERT_TRUE (presets().isAChildOf (appData.vendorFolder()));
     }
 
     void TearDown() override
     {
         EditorFixture::TearDown();
         pump (20);
-        home.deleteRecursively();
     }
 
     juce::File presets() const { return processor->presetManager->getPresetsRoot(); }
@@ -94,9 +92,7 @@ protected:
 
     bool hoverLocked (BarButton& button) { return (bool) button.getProperties().getWithDefault ("menuHoverLock", false); }
 
-    juce::String savedHome;
-    juce::File home { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("trimbel-editor-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
+    FreshAppDataFolder appData;
 };
 
 TEST_F (EditorPresets, NextStepsThroughFactoryThenUserPresetsAndWraps)

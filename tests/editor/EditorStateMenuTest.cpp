@@ -7,6 +7,7 @@
 #include "engine/state/SlotBlob.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/support/DesktopWindows.h"
 
 #include <atomic>
 #include <thread>
@@ -79,6 +80,9 @@ class StateMenu : public EditorFixture
 protected:
     void SetUp() override
     {
+        if (!desktopWindowsAvailable())
+            GTEST_SKIP() << desktopWindowsSkipReason;
+
         getStateClipboard().clear();
         EditorFixture::SetUp();
         processor->prepareToPlay (48000.0, 256);

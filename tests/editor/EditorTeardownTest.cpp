@@ -5,6 +5,7 @@
 
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/DialogOpeners.h"
+#include "tests/support/DesktopWindows.h"
 
 #include <cstring>
 #include <new>
@@ -89,6 +90,9 @@ TEST_F (EditorTeardown, NoListenerOrCallbackOutlivesTheEditor)
 
 TEST_F (EditorTeardown, ClosingWithEveryPopupAndDialogOpenLeavesNothingBehind)
 {
+    if (!desktopWindowsAvailable())
+        GTEST_SKIP() << desktopWindowsSkipReason;
+
     destroyEditor();
     PoisonedEditorMemory memory;
 
@@ -170,6 +174,9 @@ TEST_F (EditorTeardown, ClosingDuringDragsLeavesNoGestureOpen)
 
 TEST_F (EditorTeardown, ProcessorChangesAfterCloseReachNoEditor)
 {
+    if (!desktopWindowsAvailable())
+        GTEST_SKIP() << desktopWindowsSkipReason;
+
     // Two windows on one processor in a row: the second one still gets the change messages.
     destroyEditor();
     createEditor();

@@ -1,6 +1,7 @@
 // The window's 16 ms poll: labels and dimming that follow host automation, bus layout and slots.
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/DesktopWindows.h"
 
 using namespace EditorTest;
 
@@ -151,6 +152,9 @@ TEST_F (EditorTimer, PresetDisplayShowsTheActiveSlotsNameAndDirtyMark)
 
 TEST_F (EditorTimer, SlotChangeMessagesRefreshTheCachedNamesOnce)
 {
+    if (!desktopWindowsAvailable())
+        GTEST_SKIP() << desktopWindowsSkipReason;
+
     // The editor refreshes only while showing; a component on the desktop is showing headless too.
     editor->addToDesktop (0);
     editor->setVisible (true);

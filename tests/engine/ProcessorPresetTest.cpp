@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 namespace
 {
@@ -13,18 +13,27 @@ namespace
         int calls = 0;
     };
 
+    // Where users find their presets: Windows publishes the roaming folder as %APPDATA%.
     juce::File homePresets()
     {
+#if JUCE_WINDOWS
+        return juce::File (juce::SystemStats::getEnvironmentVariable ("APPDATA", {}))
+            .getChildFile ("Zelmor-TRIMBEL/TRIMBEL/Presets");
+#else
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
             .getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets");
+#endif
     }
 } // namespace
 
-// The test run's HOME is a folder of the build tree, never the real one.
+// The test run's HOME is a folder of the build tree, never the real one; on Windows the run uses
+// the user's own folder (under Wine, the test prefix's).
 TEST (ProcessorPresets, AProcessorBuildsTheLibraryInTheUsersFolderAndStartsOnDefault)
 {
+#if !JUCE_WINDOWS
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     ASSERT_TRUE (home.getFileName() == "test-home") << home.getFullPathName();
+#endif
 
     PresetManager::resetFactoryInstallForTesting();
     TrimbelAudioProcessor processor;
@@ -67,15 +76,16 @@ TEST (ProcessorPresets, LoadingAPresetPostsAChangeWithTheRestoreFlagsDown)
     processor.removeChangeListener (&listener);
 }
 
-#if !JUCE_WINDOWS
 TEST (ProcessorPresets, WithoutAHomeFolderTheProcessorRunsWithoutALibraryAndCreatesNothing)
 {
-    const juce::String savedHome (std::getenv ("HOME"));
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows names the application-data folder from the user's profile, not HOME";
+#else
     const auto missing = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("trimbel-no-home", {});
 
     for (const auto& home : { juce::String(), missing.getFullPathName() })
     {
-        ::setenv ("HOME", home.toRawUTF8(), 1);
+        const ScopedEnvironmentVariable homeVariable ("HOME", home);
 
         {
             TrimbelAudioProcessor processor;
@@ -90,18 +100,19 @@ TEST (ProcessorPresets, WithoutAHomeFolderTheProcessorRunsWithoutALibraryAndCrea
 
         EXPECT_FALSE (missing.exists());
     }
-
-    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
+#endif
 }
 
 TEST (ProcessorPresets, AnExistingHomeWithoutConfigGetsTheWholeLibrary)
 {
-    const juce::String savedHome (std::getenv ("HOME"));
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows names the application-data folder from the user's profile, not HOME";
+#else
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("trimbel-fresh-home", {});
     ASSERT_TRUE (home.createDirectory());
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
     {
+        const ScopedEnvironmentVariable homeVariable ("HOME", home.getFullPathName());
         PresetManager::resetFactoryInstallForTesting();
         TrimbelAudioProcessor processor;
         EXPECT_EQ (processor.presetManager->getPresetsRoot(), home.getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets"));
@@ -109,7 +120,6 @@ TEST (ProcessorPresets, AnExistingHomeWithoutConfigGetsTheWholeLibrary)
         EXPECT_TRUE (home.getChildFile (".config/Zelmor-TRIMBEL/TRIMBEL/Presets/User").isDirectory());
     }
 
-    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
     home.deleteRecursively();
-}
 #endif
+}

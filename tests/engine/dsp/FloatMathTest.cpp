@@ -98,7 +98,7 @@ TEST (BlockKernels, MatchTheScalarFunctions)
 TEST (BlockKernels, TheAvx2CopiesGiveTheSameBitsAsTheGenericOnes)
 {
     if (!BlockKernels::usesAvx2())
-        GTEST_SKIP() << "no AVX2 on this machine";
+        GTEST_SKIP() << "the AVX2 copies are not in use: not built for Windows, or no AVX2 on this processor";
 
     std::vector<float> input;
     for (int i = -30000; i <= 30000; ++i)

@@ -18,7 +18,7 @@ TEST (AppDataFolder, IsTheShellsExistingRoamingFolder)
 
 #else
 
-#include <cstdlib>
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 TEST (AppDataFolder, IsConfigUnderHomeAndIsNotCreated)
 {
@@ -26,10 +26,11 @@ TEST (AppDataFolder, IsConfigUnderHomeAndIsNotCreated)
                           .getNonexistentChildFile ("appdata-home", {});
     ASSERT_TRUE (home.createDirectory());
 
-    const juce::String previousHome (std::getenv ("HOME"));
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto folder = getUserAppDataFolder();
-    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    const auto folder = [&]
+    {
+        const ScopedEnvironmentVariable homeVariable ("HOME", home.getFullPathName());
+        return getUserAppDataFolder();
+    }();
 
     EXPECT_EQ (folder, home.getChildFile (".config"));
     EXPECT_FALSE (folder.exists());

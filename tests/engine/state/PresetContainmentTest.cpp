@@ -4,7 +4,7 @@
 #include "engine/state/FactoryPresets.h"
 #include "engine/state/PresetFileReader.h"
 
-#include <cstdlib>
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 using namespace PresetTestSupport;
 
@@ -131,11 +131,11 @@ TEST_F (PresetContainment, WithoutAnApplicationDataFolderThereIsNoLibrary)
     EXPECT_FALSE (juce::File ("/Presets").exists());
 }
 
-#if !JUCE_WINDOWS
 TEST (AppDataFolder, NoHomeFolderMeansNoApplicationDataFolder)
 {
-    const juce::String savedHome (std::getenv ("HOME"));
-
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows names the application-data folder from the user's profile, not HOME";
+#else
     struct Case
     {
         const char* home;
@@ -150,7 +150,7 @@ TEST (AppDataFolder, NoHomeFolderMeansNoApplicationDataFolder)
     for (const auto& c : { Case { "", false }, Case { "/", false }, Case { missingPath.c_str(), false },
              Case { existingPath.c_str(), true } })
     {
-        ::setenv ("HOME", c.home, 1);
+        const ScopedEnvironmentVariable homeVariable ("HOME", c.home);
         const auto folder = getUserAppDataFolder();
         EXPECT_EQ (folder != juce::File(), c.expectFolder) << c.home;
 
@@ -161,7 +161,5 @@ TEST (AppDataFolder, NoHomeFolderMeansNoApplicationDataFolder)
     }
 
     EXPECT_FALSE (missing.exists());
-
-    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
-}
 #endif
+}

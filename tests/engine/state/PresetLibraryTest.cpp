@@ -154,8 +154,14 @@ TEST_F (PresetLibrary, KeysAreListedInCaseInsensitiveOrderWithoutHiddenOrForeign
     writeFile (".git/objects.zel", "x");
     library.presets().getChildFile ("User/Folder.zel").createDirectory();
 
+    // Windows' file names ignore case, so there "user/a.zel" lands in the existing "User" folder.
+#if JUCE_WINDOWS
+    const auto* lowerCaseUserKey = "User/a";
+#else
+    const auto* lowerCaseUserKey = "user/a";
+#endif
     const juce::StringArray expected { "Factory/Default", "Factory/Drumzilla Hug", "Factory/Glue Factory",
-        "Factory/Punchy Pancakes", "Factory/Whisper Smasher", "Loose", "user/a", "User/B", "User/Drums/Kick",
+        "Factory/Punchy Pancakes", "Factory/Whisper Smasher", "Loose", lowerCaseUserKey, "User/B", "User/Drums/Kick",
         "User/Upper.ZEL", "User/~Tilde", juce::String::fromUTF8 ("User/\xc3\x9c"
                                                                  "ber") };
     EXPECT_EQ (manager->listPresetKeys(), expected);
@@ -166,7 +172,12 @@ TEST_F (PresetLibrary, ListingSurvivesSymbolicLinkCycles)
     auto manager = makeManager();
     writeFile ("User/Drums/Kick.zel", "x");
     const auto user = library.presets().getChildFile ("User");
+#if JUCE_WINDOWS
+    if (!user.createSymbolicLink (user.getChildFile ("Drums/loop"), false))
+        GTEST_SKIP() << "this Windows user may not create symbolic links (it takes a privilege or developer mode; Wine 8 cannot)";
+#else
     ASSERT_TRUE (user.createSymbolicLink (user.getChildFile ("Drums/loop"), false));
+#endif
     ASSERT_TRUE (juce::File::createSymbolicLink (user.getChildFile ("self"), "self", false));
     ASSERT_TRUE (library.presets().createSymbolicLink (user.getChildFile ("up"), false));
 

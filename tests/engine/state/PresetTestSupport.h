@@ -39,7 +39,8 @@ namespace PresetTestSupport
                               .getChildFile ("trimbel-presets-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())) };
     };
 
-    /** Every file below a folder, hidden ones included, with its bytes. */
+    /** Every file below a folder, hidden ones included, with its bytes; paths use "/" on every
+        platform. */
     inline std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
     {
         std::map<juce::String, juce::MemoryBlock> files;
@@ -48,7 +49,7 @@ namespace PresetTestSupport
         {
             juce::MemoryBlock bytes;
             f.loadFileAsData (bytes);
-            files[f.getRelativePathFrom (folder)] = bytes;
+            files[f.getRelativePathFrom (folder).replaceCharacter ('\\', '/')] = bytes;
         }
 
         return files;

@@ -1,0 +1,57 @@
+#include "FreshAppDataFolder.h"
+
+#include "ScopedEnvironmentVariable.h"
+#include "engine/platform/AppDataFolder.h"
+
+FreshAppDataFolder::FreshAppDataFolder (const juce::String& vendorFolderName)
+    : vendorName (vendorFolderName)
+{
+#if JUCE_WINDOWS
+    appData = getUserAppDataFolder();
+
+    if (appData == juce::File())
+        return;
+
+    const auto vendor = vendorFolder();
+
+    if (vendor.exists())
+    {
+        movedAside = appData.getNonexistentChildFile (vendorName + "-kept-by-test", {});
+
+        if (!vendor.moveFileTo (movedAside))
+        {
+            movedAside = juce::File();
+            return;
+        }
+    }
+
+    ready = true;
+#else
+    temporaryHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                        .getNonexistentChildFile ("trimbel-home", {});
+
+    if (!temporaryHome.createDirectory())
+        return;
+
+    home = std::make_unique<ScopedEnvironmentVariable> ("HOME", temporaryHome.getFullPathName());
+    appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    ready = appData.isAChildOf (temporaryHome);
+#endif
+}
+
+FreshAppDataFolder::~FreshAppDataFolder()
+{
+    home.reset();
+
+    if (temporaryHome != juce::File())
+    {
+        temporaryHome.deleteRecursively();
+    }
+    else if (ready)
+    {
+        vendorFolder().deleteRecursively();
+
+        if (movedAside != juce::File())
+            movedAside.moveFileTo (vendorFolder());
+    }
+}
