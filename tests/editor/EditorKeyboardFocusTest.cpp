@@ -241,7 +241,7 @@ TEST_F (DialogKeysInAWindow, TheNameFieldKeepsTheFocusWhileTheWindowRestacks)
         EXPECT_EQ (focused(), &field);
 
         // Typing afterwards lands in the field.
-        type (juce::String::charToString (letter));
+        type (juce::String::charToString ((juce::juce_wchar) (unsigned char) letter));
         expected << letter++;
         EXPECT_EQ (field.getText(), expected);
     }

@@ -345,9 +345,8 @@ TEST_F (EmbeddedDialog, ADialogOpenedFromAResultEndsUpAloneOnTop)
 
 TEST_F (EmbeddedDialog, TheCardIsCentredAndAnEmptyCardTakesTheDefaultSize)
 {
-    // The probe outlives this body (the editor takes it down in TearDown), so it gets no flag to
-    // write to.
-    showEmbeddedDialog (editor.get(), std::make_unique<ProbeContent> (nullptr), nullptr, nullptr);
+    bool destroyed = false;
+    showEmbeddedDialog (editor.get(), std::make_unique<ProbeContent> (&destroyed), nullptr, nullptr);
     auto* host = topHost (*editor);
     EXPECT_EQ (host->content->getBounds(), juce::Rectangle<int> ((512 - 480) / 2, (528 - 384) / 2, 480, 384));
 
