@@ -54,6 +54,7 @@ protected:
         editor->presetDisplayButton.grabKeyboardFocus();
         ASSERT_EQ (focused(), &editor->presetDisplayButton) << "the window did not get the focus";
 
+#if JUCE_LINUX
         for (int attempt = 0; attempt < 100 && focused() != editor.get(); ++attempt)
         {
             editor->repaint();
@@ -61,6 +62,14 @@ protected:
         }
 
         ASSERT_EQ (focused(), editor.get()) << "the window's focus-in event never arrived";
+#else
+        // Other window systems hand over the focus with the grab itself; start from the editor,
+        // as the X window does once its event has arrived.
+        pump (20);
+        editor->grabKeyboardFocus();
+        pump (20);
+        ASSERT_EQ (focused(), editor.get()) << "the window did not keep the focus";
+#endif
     }
 
     void TearDown() override

@@ -208,7 +208,13 @@ namespace
     {
         const auto typeface = createTypefaceFromFontData (BinaryData::MontserratLight_ttf, (size_t) BinaryData::MontserratLight_ttfSize);
         ASSERT_NE (typeface, nullptr);
+#if JUCE_WINDOWS
+        // GDI names a memory font by its full face name and gives it no style; the typeface the
+        // fonts hand out wraps this one with the family and style the file declares.
+        EXPECT_EQ (typeface->getName(), "Montserrat Light");
+#else
         EXPECT_EQ (typeface->getName(), "Montserrat");
         EXPECT_EQ (typeface->getStyle(), "Light");
+#endif
     }
 } // namespace

@@ -338,8 +338,15 @@ TEST_F (PresetLibrary, EveryListedKeyLoadsTheFileItWasListedFor)
     const auto valid = FactoryPresets::factoryPresetXml ("Whisper Smasher.zel");
     const auto user = library.presets().getChildFile ("User");
 
-    for (const auto* name : { "Kick.zel", "back\\slash.zel", "tab\tinside.zel", "bell\x07.zel", "trailing\n.zel",
-             " leading blank.zel", "trailing blank .zel", "Upper.ZEL", "a.zel.ZEL" })
+#if JUCE_WINDOWS
+    // Windows allows neither backslashes (its separator) nor control characters in a name.
+    const auto names = { "Kick.zel", " leading blank.zel", "trailing blank .zel", "Upper.ZEL", "a.zel.ZEL" };
+#else
+    const auto names = { "Kick.zel", "back\\slash.zel", "tab\tinside.zel", "bell\x07.zel", "trailing\n.zel",
+        " leading blank.zel", "trailing blank .zel", "Upper.ZEL", "a.zel.ZEL" };
+#endif
+
+    for (const auto* name : names)
         ASSERT_TRUE (user.getChildFile (name).replaceWithText (valid)) << name;
 
 #if !JUCE_WINDOWS
@@ -354,7 +361,13 @@ TEST_F (PresetLibrary, EveryListedKeyLoadsTheFileItWasListedFor)
 
     const auto keys = manager->listPresetKeys();
 
-    for (const auto* expected : { "User/Kick", "User/Upper.ZEL", "User/tab\tinside", "Factory/Default" })
+#if JUCE_WINDOWS
+    const auto expectedKeys = { "User/Kick", "User/Upper.ZEL", "Factory/Default" };
+#else
+    const auto expectedKeys = { "User/Kick", "User/Upper.ZEL", "User/tab\tinside", "Factory/Default" };
+#endif
+
+    for (const auto* expected : expectedKeys)
         EXPECT_TRUE (keys.contains (expected)) << expected;
 
     for (const auto& key : keys)
