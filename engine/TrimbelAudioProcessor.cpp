@@ -112,7 +112,7 @@ void TrimbelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         // While a state or preset is applied the audio passes through and only the meters move.
         const auto peaks = stateRestoreInProgress.load()
                                ? SignalChain::passThrough (ParameterReading::gainDb (rawParameters[ParameterIds::rawInputGain]), left, right)
-                               : signalChain.process (readChainSettings (rawParameters), left, right);
+                               : signalChain.process (chainSettings.read (rawParameters), left, right);
         feedMeters (peaks, numSamples);
     }
 

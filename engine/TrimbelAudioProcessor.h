@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/SignalChain.h"
+#include "params/ChainSettingsCache.h"
 #include "params/ParameterIds.h"
 #include "state/PresetManager.h"
 
@@ -174,6 +175,7 @@ private:
     std::atomic<bool> changePending { false };
 
     SignalChain signalChain;
+    ChainSettingsCache chainSettings; // audio thread only
     int preparedBlockSize = 0;
     int meterReleaseBlockSize = -1;
     float meterReleaseFactor = 1.0f;

@@ -8,7 +8,9 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -28,6 +30,20 @@ namespace
     float gainFromDb (float decibels) noexcept
     {
         return juce::Decibels::decibelsToGain (decibels);
+    }
+
+    // Whether b gives setBlockTargets the same inputs as a: the same bits in every field, and no
+    // NaN (a NaN target never equals the one set before, so setting it again restarts its ramp).
+    bool sameSettings (const ChainSettings& a, const ChainSettings& b) noexcept
+    {
+        const auto same = [] (float x, float y) noexcept
+        { return std::bit_cast<std::uint32_t> (x) == std::bit_cast<std::uint32_t> (y) && x == x; };
+
+        return same (a.inputGainDb, b.inputGainDb) && same (a.outputGainDb, b.outputGainDb)
+               && same (a.sensitivity, b.sensitivity) && same (a.divu, b.divu) && same (a.pedalOutputDb, b.pedalOutputDb)
+               && same (a.mix, b.mix) && same (a.delayMs, b.delayMs) && same (a.hpfHz, b.hpfHz) && same (a.lpfHz, b.lpfHz)
+               && a.limiterMode == b.limiterMode && a.dualMono == b.dualMono && a.postPedal == b.postPedal
+               && a.polarityInverted == b.polarityInverted && a.bypass == b.bypass;
     }
 
     TRIMBEL_ALWAYS_INLINE bool isFiniteSample (float x) noexcept
@@ -227,6 +243,7 @@ const CompressorSettings& SignalChain::compressorSettingsFor (float sensitivity,
 void SignalChain::prepare (double hostRate, int hostBlockSize, const ChainSettings& current)
 {
     compressorSettingsValid = false;
+    blockTargetsValid = false;
 
     sampleRate = workingRate (hostRate);
     sampleRateFloat = (float) sampleRate;
@@ -413,8 +430,15 @@ BlockPeaks SignalChain::process (const ChainSettings& settings, std::span<float>
     if (!prepared)
         return passThrough (settings.inputGainDb, left, right);
 
+    // Setting the same targets again changes nothing, so the blocks between changes skip it.
     const auto stereo = !right.empty();
-    setBlockTargets (settings, stereo);
+    if (!blockTargetsValid || stereo != blockTargetsStereo || !sameSettings (settings, blockTargetsSettings))
+    {
+        setBlockTargets (settings, stereo);
+        blockTargetsSettings = settings;
+        blockTargetsStereo = stereo;
+        blockTargetsValid = true;
+    }
 
     const auto& blockCompressorSettings = compressorSettingsFor (settings.sensitivity, divuSmoothed.getCurrentValue());
 

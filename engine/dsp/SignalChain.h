@@ -110,6 +110,8 @@ private:
     int lastLimiterMode = -1;
 
     CachedGain inputGainConversion, outputGainConversion, pedalOutputConversion;
+    ChainSettings blockTargetsSettings; // what setBlockTargets was last called with
+    bool blockTargetsStereo = false, blockTargetsValid = false;
     CompressorSettings cachedCompressorSettings;
     float compressorSensitivity = 0.0f, compressorDivu = 0.0f;
     bool compressorSettingsValid = false;

@@ -219,6 +219,34 @@ TEST (SignalChain, BlocksOfAnyLengthGiveTheSameResult)
     }
 }
 
+TEST (SignalChain, PreparingAgainStartsFromTheNewSettingsEvenWhenTheBlocksSettingsStayTheSame)
+{
+    ChainSettings settings;
+    settings.inputGainDb = 6.0f;
+    settings.hpfHz = 120.0f;
+    settings.limiterMode = 2;
+    settings.dualMono = true;
+
+    ChainSettings prepared;
+    prepared.outputGainDb = -12.0f;
+    prepared.mix = 0.3f;
+
+    // One chain has run with the block settings before it is prepared again; the other is new.
+    SignalChain reused, fresh;
+    reused.prepare (48000.0, 64, settings);
+    auto before = noise (640, 0.5f, 3);
+    run (reused, settings, before, 64);
+
+    reused.prepare (48000.0, 64, prepared);
+    fresh.prepare (48000.0, 64, prepared);
+
+    auto a = noise (4096, 0.5f, 4), b = a;
+    run (reused, settings, a, 64);
+    run (fresh, settings, b, 64);
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+}
+
 TEST (SignalChain, TheAvx2CopyGivesTheSameBitsAsTheGenericOne)
 {
     if (!BlockKernels::usesAvx2())
