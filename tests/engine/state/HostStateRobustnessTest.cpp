@@ -31,23 +31,6 @@ namespace
         return 0;
     }
 
-    juce::MemoryBlock wrapBytes (const std::string& text)
-    {
-        juce::MemoryBlock out;
-        const juce::uint32 magic = 0x21324356;
-        const auto length = (juce::uint32) text.size();
-        out.append (&magic, 4);
-        out.append (&length, 4);
-        out.append (text.data(), text.size());
-        out.append ("", 1);
-        return out;
-    }
-
-    juce::MemoryBlock wrapText (const juce::String& text)
-    {
-        return wrapBytes (text.toStdString());
-    }
-
     juce::MemoryBlock chunkWithSlotTexts (const juce::String& a, const juce::String& b)
     {
         return wrapText ("<TRIMBELStateV1 isStateA=\"1\" slotPresetA=\"User/Evil\" uiShortcutsEnabled=\"0\" slotHasBaselineA=\"1\" "

@@ -13,18 +13,6 @@ using namespace StateTest;
 
 namespace
 {
-    juce::MemoryBlock wrapText (const juce::String& text)
-    {
-        juce::MemoryBlock out;
-        const juce::uint32 magic = 0x21324356;
-        const auto length = (juce::uint32) text.getNumBytesAsUTF8();
-        out.append (&magic, 4);
-        out.append (&length, 4);
-        out.append (text.toRawUTF8(), length);
-        out.append ("", 1);
-        return out;
-    }
-
     /** Repeats a unit until the text is `bytes` long (units are ASCII). */
     juce::String filled (const char* unit, size_t bytes)
     {

@@ -1,23 +1,15 @@
+#include "StateTestSupport.h"
+
 #include "engine/TrimbelAudioProcessor.h"
 #include "engine/state/BinaryXml.h"
 #include "engine/state/SlotBlob.h"
 
 #include <gtest/gtest.h>
 
+using namespace StateTest;
+
 namespace
 {
-    juce::MemoryBlock wrap (const juce::String& xmlText)
-    {
-        juce::MemoryBlock blob;
-        const juce::uint32 magic = 0x21324356;
-        const auto length = (juce::uint32) xmlText.getNumBytesAsUTF8();
-        blob.append (&magic, 4);
-        blob.append (&length, 4);
-        blob.append (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
-        blob.append ("", 1);
-        return blob;
-    }
-
     juce::MemoryBlock withSize (juce::MemoryBlock blob, size_t size)
     {
         blob.setSize (size, true);
@@ -53,21 +45,21 @@ TEST (SlotBlob, ValidityFollowsSizeWrapperParseAndExactType)
 
     const BlobCase cases[] {
         { "captured live state", captured, true },
-        { "hand-written tree", wrap (params), true },
+        { "hand-written tree", wrapText (params), true },
         { "padded to the limit", withSize (captured, 0x100000), true },
         { "empty", {}, false },
         { "one byte over the limit", withSize (captured, 0x100001), false },
         { "xml without the wrapper", juce::MemoryBlock (params.toRawUTF8(), params.getNumBytesAsUTF8()), false },
-        { "root differs in case", wrap (R"(<TRIMBELparamsV1><PARAM id="inputGain" value="1.0"/></TRIMBELparamsV1>)"), false },
-        { "host state root", wrap ("<TRIMBELStateV1/>"), false },
-        { "bad xml", wrap ("<TRIMBELParamsV1><PARAM id=\"x\" "), false },
+        { "root differs in case", wrapText (R"(<TRIMBELparamsV1><PARAM id="inputGain" value="1.0"/></TRIMBELparamsV1>)"), false },
+        { "host state root", wrapText ("<TRIMBELStateV1/>"), false },
+        { "bad xml", wrapText ("<TRIMBELParamsV1><PARAM id=\"x\" "), false },
         { "zero length field", withLengthField (captured, 0), false },
         { "negative length field", withLengthField (captured, 0xffffffff), false },
         { "length field past the end cuts the text", withLengthField (captured, (juce::uint32) captured.getSize()), true },
         { "length field inside the text", withLengthField (captured, 20), false },
         { "eight bytes only", withSize (captured, 8), false },
-        { "document type with entities", wrap ("<!DOCTYPE TRIMBELParamsV1 [<!ENTITY a \"&a;&a;\">]><TRIMBELParamsV1 x=\"&a;\"/>"), false },
-        { "nested too deep", wrap ("<TRIMBELParamsV1>" + nested (100000) + "</TRIMBELParamsV1>"), false },
+        { "document type with entities", wrapText ("<!DOCTYPE TRIMBELParamsV1 [<!ENTITY a \"&a;&a;\">]><TRIMBELParamsV1 x=\"&a;\"/>"), false },
+        { "nested too deep", wrapText ("<TRIMBELParamsV1>" + nested (100000) + "</TRIMBELParamsV1>"), false },
     };
 
     for (const auto& c : cases)

@@ -3,9 +3,26 @@
 #include "engine/TrimbelAudioProcessor.h"
 
 #include <functional>
+#include <string>
 
 namespace StateTest
 {
+    /** Text in the binary-XML envelope the plug-in's state blobs use: magic, length, UTF-8 bytes and a
+        terminating zero. Takes raw bytes, so a test can wrap text that is not valid UTF-8. */
+    inline juce::MemoryBlock wrapBytes (const std::string& text)
+    {
+        juce::MemoryBlock out;
+        const juce::uint32 magic = 0x21324356;
+        const auto length = (juce::uint32) text.size();
+        out.append (&magic, 4);
+        out.append (&length, 4);
+        out.append (text.data(), text.size());
+        out.append ("", 1);
+        return out;
+    }
+
+    inline juce::MemoryBlock wrapText (const juce::String& text) { return wrapBytes (text.toStdString()); }
+
     /** Sets a parameter to a value in its own units, as a host or the editor would. */
     inline void setValue (TrimbelAudioProcessor& processor, const char* id, float value)
     {
