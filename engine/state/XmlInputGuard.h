@@ -6,7 +6,7 @@
     framework's parser sees it. That parser expands the entities of a document type without
     limit, recurses once per nesting level, and copies an attribute's whole value again for every
     character or entity reference in it, so its time grows with the square of such a value. The
-    limits here are far above anything this plug-in writes. */
+    limits here hold everything this plug-in writes, so that it reads back its own output. */
 namespace XmlInputGuard
 {
     struct Limits
@@ -18,11 +18,18 @@ namespace XmlInputGuard
         int maxElementTags;
     };
 
-    /** Most references ("&amp;", "&#65;" and the like) in one document. */
+    /** Most references ("&amp;", "&#65;" and the like) in one document. The most we write are
+        in a host chunk's two preset keys, each with at most one per byte of its path, which stays
+        under 4,096 bytes on Linux, or one per UTF-16 unit of the at most 2,303 of a listed key on
+        Windows. */
     inline constexpr int maxReferences = 8192;
 
-    /** Longest attribute value, in bytes as written, that may hold a reference. */
-    inline constexpr int maxReferencingValueBytes = 8192;
+    /** Longest attribute value, in bytes as written, that may hold a reference. The longest we
+        write is a preset key, escaped into at most 6 bytes per UTF-8 byte ("&quot;") and 8 per
+        UTF-16 unit ("&#65535;"): under 24,576 bytes for any Linux path, at most 18,432 for a listed
+        key on Windows. With maxReferences this bounds what the parser copies to some 200 MB, which
+        takes milliseconds. */
+    inline constexpr int maxReferencingValueBytes = 24576;
 
     /** True when the UTF-8 text holds no declaration ("<!" other than a comment or a CDATA
         section, which covers DOCTYPE and ENTITY), every comment, CDATA section, processing

@@ -27,8 +27,10 @@ FreshAppDataFolder::FreshAppDataFolder (const juce::String& vendorFolderName)
 
     ready = true;
 #else
+    // A random name: test processes run in parallel, and a name that is merely free when it is
+    // chosen can be taken by another process before this one creates it.
     temporaryHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("trimbel-home", {});
+                        .getChildFile ("trimbel-home-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
 
     if (!temporaryHome.createDirectory())
         return;
