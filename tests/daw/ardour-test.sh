@@ -61,22 +61,26 @@ for file in "$session"/*.ardour; do
     sed -i 's/name="range1" \(.*\)flags="IsRangeMarker"/name="session" \1flags="IsSessionRange"/' "$file"
 done
 
-# ardour7-export crashes now and then on exit with heap corruption (about 1 run in 6, with or
-# without our plug-in): that exact signature is retried, anything else fails.
+# Ardour 7.3's exporter now and then aborts on a heap error of its own in its export teardown
+# (~PortExportChannel, ExportGraphBuilder::reset), with or without our plug-in (0.42 % and 0.69 % of
+# 720 exports each), before it prints "* Done."; its log stops at "Exporting Audio 0.0%" because
+# abort does not flush stdout. An abort with one of glibc's heap messages is retried, up to three
+# times; anything else fails.
+heapAbort='munmap_chunk\(\): invalid pointer|free\(\): invalid pointer|double free or corruption|corrupted'
 exportOne()
 {
     local name="$1" copy="$work/export-$1" log="$work/export-$1.log"
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4; do
         rm -rf "$copy"
         cp -r "$session" "$copy"
         local status=0
         timeout --kill-after=5 120 ardour7-export -b float -o "$work/renders/$name.wav" "$copy" "$name" \
             > "$log" 2>&1 || status=$?
         [ "$status" -eq 0 ] && return 0
-        if [ "$status" -eq 134 ] && grep -qE 'free\(\)|malloc\(\)|malloc_consolidate|corrupted|double free' "$log"; then
+        if [ "$status" -eq 134 ] && [ "$attempt" -lt 4 ] && grep -qE "$heapAbort" "$log"; then
             mv "$log" "$log.crash-$attempt"
-            echo "ardour-test: ardour7-export of '$name' crashed with heap corruption (attempt $attempt," \
-                "$(grep -m 1 -E 'free\(\)|malloc\(\)|malloc_consolidate|corrupted|double free' "$log.crash-$attempt")), retrying"
+            echo "ardour-test: ardour7-export of '$name' aborted on its own heap error (attempt $attempt:" \
+                "$(grep -m 1 -oE "$heapAbort" "$log.crash-$attempt")), retrying"
             continue
         fi
         break
@@ -86,7 +90,7 @@ exportOne()
     return 1
 }
 export -f exportOne
-export work session
+export work session heapAbort
 
 snapshots=(default input sensitivity output-6db mix0 dry mono before reopened)
 # Each export mostly waits on its own engine; five at once take two rounds for the nine.

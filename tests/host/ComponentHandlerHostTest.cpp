@@ -1,154 +1,327 @@
-#include "ModuleFactory.h"
+#include "ConnectedInstance.h"
+#include "HostApplication.h"
+#include "RecordingHandler.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
 #include <public.sdk/source/common/memorystream.h>
 
-#include <atomic>
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <thread>
+
+namespace ARDOUR
+{
+    extern const char* revision;
+} // namespace ARDOUR
 
 namespace
 {
-    const Steinberg::TUID componentId = INLINE_UID (0xABCDEF01, 0x9182FAEB, 0x5A4C4D52, 0x54524D42);
-
-    /** A host's component handler that notes every restart and whether it came while the host was
-        still inside one of its own calls into the plug-in. */
-    struct RecordingHandler : Steinberg::Vst::IComponentHandler
+    /** Presents the host test as the Ardour whose library exports `revision` (null: an Ardour whose
+        version cannot be had). The plug-in reads it when an instance is initialised. */
+    class ScopedArdourRevision
     {
-        Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-        Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    public:
+        explicit ScopedArdourRevision (const char* revision)
+            : previous (ARDOUR::revision)
         {
-            return Steinberg::kResultOk;
+            ARDOUR::revision = revision;
         }
-        Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+        ~ScopedArdourRevision() { ARDOUR::revision = previous; }
 
-        Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32 flags) override
-        {
-            if (insideHostCall && (flags & Steinberg::Vst::kParamValuesChanged) != 0)
-                ++valueRestartsInsideHostCall;
-            restartFlags |= flags;
-            return Steinberg::kResultOk;
-        }
-
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
-        {
-            if (Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::Vst::IComponentHandler::iid)
-                || Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::FUnknown::iid))
-            {
-                *obj = this;
-                return Steinberg::kResultOk;
-            }
-            *obj = nullptr;
-            return Steinberg::kNoInterface;
-        }
-        // Lives on the test's stack and outlives the controller's use of it.
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-        std::atomic<bool> insideHostCall { false };
-        std::atomic<int> valueRestartsInsideHostCall { 0 };
-        std::atomic<Steinberg::int32> restartFlags { 0 };
+    private:
+        const char* previous;
     };
 
-    /** Component and controller of one instance, connected as a host connects them. */
-    struct ConnectedInstance
+    struct HostIdentity
     {
-        explicit ConnectedInstance (const ModuleFactory& module)
+        const char* name; // null: the host hands no context to initialize()
+        const char* ardourRevision;
+    };
+
+    void PrintTo (const HostIdentity& identity, std::ostream* out)
+    {
+        *out << (identity.name != nullptr ? identity.name : "(no host context)") << " "
+             << (identity.ardourRevision != nullptr ? identity.ardourRevision : "");
+    }
+
+    bool waitUntil (const std::function<bool()>& condition)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (!condition())
         {
-            component = module.create<Steinberg::Vst::IComponent> (componentId);
-            if (component == nullptr || component->initialize (nullptr) != Steinberg::kResultOk)
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        return true;
+    }
+
+    /** An instance in the host the test presents itself as, with its state saved and the Input
+        parameter moved away from the saved value. */
+    struct InstanceWithChangedValue
+    {
+        InstanceWithChangedValue (const ModuleFactory& module, const HostIdentity& identity)
+            : application (identity.name != nullptr ? identity.name : "")
+            , revision (identity.ardourRevision)
+            , instance (module, identity.name != nullptr ? &application : nullptr)
+        {
+            if (!instance.isReady() || !instance.saveComponentState (saved))
                 return;
 
-            Steinberg::TUID controllerId;
-            if (component->getControllerClassId (controllerId) != Steinberg::kResultOk)
-                return;
-            controller = module.create<Steinberg::Vst::IEditController> (controllerId);
-            if (controller == nullptr || controller->initialize (nullptr) != Steinberg::kResultOk)
-                return;
-
-            component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &componentPoint);
-            controller->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &controllerPoint);
-            if (componentPoint != nullptr && controllerPoint != nullptr)
-            {
-                componentPoint->connect (controllerPoint);
-                controllerPoint->connect (componentPoint);
-            }
+            instance.withController ([this] (auto& controller)
+                {
+                Steinberg::Vst::ParameterInfo info {};
+                controller.getParameterInfo (1, info);
+                input = info.id;
+                savedValue = controller.getParamNormalized (input);
+                controller.setParamNormalized (input, savedValue > 0.5 ? 0.1 : 0.9); });
+            ready = true;
         }
 
-        ~ConnectedInstance()
+        double currentValue()
         {
-            if (componentPoint != nullptr && controllerPoint != nullptr)
-            {
-                componentPoint->disconnect (controllerPoint);
-                controllerPoint->disconnect (componentPoint);
-            }
-            for (auto* point : { componentPoint, controllerPoint })
-                if (point != nullptr)
-                    point->release();
-            if (controller != nullptr)
-            {
-                controller->setComponentHandler (nullptr);
-                controller->terminate();
-                controller->release();
-            }
-            if (component != nullptr)
-            {
-                component->terminate();
-                component->release();
-            }
+            return instance.withController ([this] (auto& controller)
+                { return controller.getParamNormalized (input); });
         }
 
-        bool isReady() const { return controller != nullptr && componentPoint != nullptr && controllerPoint != nullptr; }
+        HostApplication application;
+        ScopedArdourRevision revision;
+        ConnectedInstance instance;
+        Steinberg::MemoryStream saved;
+        Steinberg::Vst::ParamID input = 0;
+        double savedValue = 0.0;
+        bool ready = false;
+    };
 
-        Steinberg::Vst::IComponent* component = nullptr;
-        Steinberg::Vst::IEditController* controller = nullptr;
-        Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
-        Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
+    /** Returns once every restart the plug-in posted before the call has run: its message queue is
+        first in, first out, and a restart posted now comes after them all. */
+    void waitForPostedRestarts (const ModuleFactory& module)
+    {
+        InstanceWithChangedValue sentinel (module, { "Ardour", nullptr });
+        ASSERT_TRUE (sentinel.ready);
+        auto record = std::make_shared<HandlerRecord>();
+        auto* handler = new RecordingHandler (record, sentinel.instance.calls);
+        sentinel.instance.setComponentHandler (handler);
+        handler->release();
+
+        sentinel.instance.loadComponentState (sentinel.saved);
+        ASSERT_TRUE (waitUntil ([&]
+            { return record->valueRestarts > 0; }));
+    }
+
+    bool versionLookupIsAvailable()
+    {
+#if JUCE_LINUX
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    class HostThatFollowsTheRules : public ::testing::TestWithParam<HostIdentity>
+    {
+    };
+
+    class HostThatLocksAroundAStateLoad : public ::testing::TestWithParam<HostIdentity>
+    {
     };
 } // namespace
 
-// Hosts may hold a lock of their own around setComponentState (Ardour does for its presets) that
-// their restartComponent takes too: a restart from inside the call never returns there. The host
-// still has to learn that the values changed, so the restart must come once the call is over.
-TEST (ComponentHandler, LearnsOfRestoredValuesOnlyAfterSetComponentStateReturns)
+// The VST3 rules want restartComponent on the host's UI thread. A host that reads the parameters
+// right after loading a preset (JUCE's own hosting does) must find the new values then.
+TEST_P (HostThatFollowsTheRules, HearsOfAStateLoadOnItsOwnThreadBeforeTheCallReturns)
+{
+    if (GetParam().ardourRevision != nullptr && !versionLookupIsAvailable())
+        GTEST_SKIP() << "the plug-in reads Ardour's version only on Linux";
+
+    ModuleFactory module;
+    ASSERT_TRUE (module.isLoaded());
+    InstanceWithChangedValue loaded (module, GetParam());
+    ASSERT_TRUE (loaded.ready);
+
+    auto record = std::make_shared<HandlerRecord>();
+    double valueOnRestart = -1.0;
+    auto* handler = new RecordingHandler (record, loaded.instance.calls, [&] (Steinberg::int32)
+        { valueOnRestart = loaded.instance.controllerForHandler()->getParamNormalized (loaded.input); });
+    loaded.instance.setComponentHandler (handler);
+
+    loaded.instance.loadComponentState (loaded.saved);
+
+    EXPECT_EQ (record->valueRestartsInsideHostCall, 1);
+    EXPECT_DOUBLE_EQ (valueOnRestart, loaded.savedValue);
+    EXPECT_DOUBLE_EQ (loaded.currentValue(), loaded.savedValue);
+
+    // An edit and a second load later, nothing has reached the host from another thread, and
+    // nothing was posted for later.
+    loaded.instance.withController ([&] (auto& controller)
+        { controller.setParamNormalized (loaded.input, 0.5); });
+    loaded.instance.loadComponentState (loaded.saved);
+    waitForPostedRestarts (module);
+
+    EXPECT_EQ (record->valueRestarts, 2);
+    EXPECT_EQ (record->valueRestartsInsideHostCall, 2);
+    EXPECT_EQ (record->callsFromForeignThreads, 0);
+    handler->release();
+}
+
+INSTANTIATE_TEST_SUITE_P (ComponentHandler, HostThatFollowsTheRules,
+    ::testing::Values (HostIdentity { nullptr, nullptr }, HostIdentity { "JUCE", nullptr },
+        HostIdentity { "Ardour", "7.4.0" }, HostIdentity { "Ardour", "8.12" }));
+
+// Ardour before 7.4 holds its plug-in's process lock while it calls setComponentState for a
+// preset, and its restartComponent takes that lock again: a restart from inside the call never
+// returns there. It hears of the new values once the call has returned, and misses none.
+TEST_P (HostThatLocksAroundAStateLoad, HearsOfAStateLoadOnlyAfterTheCallReturns)
 {
     ModuleFactory module;
     ASSERT_TRUE (module.isLoaded());
-    ConnectedInstance instance (module);
-    ASSERT_TRUE (instance.isReady());
-    auto& controller = *instance.controller;
+    InstanceWithChangedValue loaded (module, GetParam());
+    ASSERT_TRUE (loaded.ready);
 
-    Steinberg::MemoryStream saved;
-    ASSERT_EQ (instance.component->getState (&saved), Steinberg::kResultOk);
+    auto record = std::make_shared<HandlerRecord>();
+    std::atomic<double> valueOnRestart { -1.0 };
+    auto* handler = new RecordingHandler (record, loaded.instance.calls, [&] (Steinberg::int32)
+        { valueOnRestart = loaded.instance.controllerForHandler()->getParamNormalized (loaded.input); });
+    loaded.instance.setComponentHandler (handler);
 
-    Steinberg::Vst::ParameterInfo input {};
-    ASSERT_EQ (controller.getParameterInfo (1, input), Steinberg::kResultOk);
-    const auto savedValue = controller.getParamNormalized (input.id);
-    controller.setParamNormalized (input.id, savedValue > 0.5 ? 0.1 : 0.9);
+    loaded.instance.loadComponentState (loaded.saved);
+    EXPECT_EQ (record->valueRestartsInsideHostCall, 0);
+    EXPECT_DOUBLE_EQ (loaded.currentValue(), loaded.savedValue);
 
-    RecordingHandler handler;
-    ASSERT_EQ (controller.setComponentHandler (&handler), Steinberg::kResultOk);
+    EXPECT_TRUE (waitUntil ([&]
+        { return record->valueRestarts == 1; }));
+    EXPECT_DOUBLE_EQ (valueOnRestart, loaded.savedValue);
+    handler->release();
+}
 
-    // A host's state load: the component first, then the controller from the same bytes.
-    handler.insideHostCall = true;
-    saved.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
-    instance.component->setState (&saved);
-    saved.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
-    controller.setComponentState (&saved);
-    handler.insideHostCall = false;
+INSTANTIATE_TEST_SUITE_P (ComponentHandler, HostThatLocksAroundAStateLoad,
+    ::testing::Values (HostIdentity { "Ardour", "7.3.0~ds0-1" }, HostIdentity { "Ardour", "6.9" },
+        HostIdentity { "Ardour", nullptr }));
 
-    EXPECT_EQ (handler.valueRestartsInsideHostCall, 0);
-    EXPECT_DOUBLE_EQ (controller.getParamNormalized (input.id), savedValue);
+// Ardour takes a posted restart on the plug-in's thread while its own thread tears the instance
+// down: setComponentHandler (nullptr) and terminate must wait for a restart in flight, or the host
+// releases the handler while the restart still runs in it.
+TEST (ComponentHandler, TeardownWaitsForARestartInFlight)
+{
+    ModuleFactory module;
+    ASSERT_TRUE (module.isLoaded());
+    InstanceWithChangedValue loaded (module, { "Ardour", "7.3.0~ds0-1" });
+    ASSERT_TRUE (loaded.ready);
 
-    // The restart comes on the plug-in's message thread: its own on Linux, this one on Windows.
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while ((handler.restartFlags & Steinberg::Vst::kParamValuesChanged) == 0
-           && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    auto record = std::make_shared<HandlerRecord>();
+    std::atomic<bool> restartStarted { false };
+    auto* handler = new RecordingHandler (record, loaded.instance.calls, [&] (Steinberg::int32)
+        {
+        restartStarted = true;
+        // A slow host: widens the window in which the teardown below overlaps the restart.
+        std::this_thread::sleep_for (std::chrono::milliseconds (200)); });
+    loaded.instance.setComponentHandler (handler);
+    handler->release(); // from here on the controller holds the only reference
 
-    EXPECT_NE (handler.restartFlags & Steinberg::Vst::kParamValuesChanged, 0);
+    loaded.instance.loadComponentState (loaded.saved);
+    ASSERT_TRUE (waitUntil ([&]
+        { return restartStarted.load(); }));
+
+    loaded.instance.setComponentHandler (nullptr);
+    record->removed = true;
+    loaded.instance.terminateController();
+    loaded.instance.releaseController();
+
+    EXPECT_TRUE (record->handlerDestroyed);
+    EXPECT_EQ (record->callsOutlivingHandler, 0);
+    EXPECT_EQ (record->callsAfterRemoval, 0);
+}
+
+// Hosts tear an instance down in many orders, some of them against the rules. Whatever the order,
+// no restart reaches the handler once the host has removed it, terminated the controller or let
+// the controller go.
+TEST (ComponentHandler, NoRestartAfterTheHostRemovedTheHandlerInAnyTeardownOrder)
+{
+    enum Step
+    {
+        setState,
+        setComponentState,
+        removeHandler,
+        terminate,
+        release
+    };
+
+    ModuleFactory module;
+    ASSERT_TRUE (module.isLoaded());
+
+    struct Case
+    {
+        std::string name;
+        std::shared_ptr<HandlerRecord> record;
+        bool followsTheRules;
+    };
+    std::vector<Case> cases;
+
+    for (const auto& identity : { HostIdentity { "Ardour", "7.3.0~ds0-1" }, HostIdentity { "JUCE", nullptr } })
+    {
+        std::array<Step, 5> order { setState, setComponentState, removeHandler, terminate, release };
+        do
+        {
+            InstanceWithChangedValue loaded (module, identity);
+            ASSERT_TRUE (loaded.ready);
+            auto record = std::make_shared<HandlerRecord>();
+            auto* handler = new RecordingHandler (record, loaded.instance.calls);
+            loaded.instance.setComponentHandler (handler);
+
+            std::string name = identity.name;
+            bool controllerLetGoOfHandler = false;
+            for (const auto step : order)
+            {
+                name += " " + std::to_string ((int) step);
+                const bool controllerGone = !loaded.instance.hasController();
+                switch (step)
+                {
+                    case setState:
+                        loaded.instance.setStateOnly (loaded.saved);
+                        break;
+                    case setComponentState:
+                        if (!controllerGone)
+                            loaded.instance.setComponentStateOnly (loaded.saved);
+                        break;
+                    case removeHandler:
+                        if (!controllerGone)
+                            loaded.instance.setComponentHandler (nullptr);
+                        break;
+                    case terminate:
+                        if (!controllerGone)
+                            loaded.instance.terminateController();
+                        break;
+                    case release:
+                        if (!controllerGone)
+                            loaded.instance.releaseController();
+                        break;
+                }
+                if (step == removeHandler || step == terminate)
+                    controllerLetGoOfHandler |= !controllerGone;
+                if (step == removeHandler || step == terminate || step == release)
+                    record->removed = true;
+            }
+
+            // A controller released before it was terminated never lets go of its handler; the
+            // host drops that reference itself.
+            if (!controllerLetGoOfHandler)
+                handler->release();
+            handler->release();
+            cases.push_back ({ name, record, std::string (identity.name) != "Ardour" });
+        } while (std::next_permutation (order.begin(), order.end()));
+    }
+
+    waitForPostedRestarts (module);
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.record->callsAfterRemoval, 0) << c.name;
+        EXPECT_EQ (c.record->callsOutlivingHandler, 0) << c.name;
+        EXPECT_TRUE (c.record->handlerDestroyed) << c.name;
+        if (c.followsTheRules)
+            EXPECT_EQ (c.record->callsFromForeignThreads, 0) << c.name;
+    }
 }

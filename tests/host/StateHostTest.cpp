@@ -1,6 +1,9 @@
+#include "ComponentState.h"
 #include "HostedPlugin.h"
+#include "Vst3PresetFile.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/base/funknown.h>
 
 // The host keeps the chunk with its project; a new instance restores it. Bypass is not part of a
 // slot, so the new instance keeps its own.
@@ -29,4 +32,43 @@ TEST (HostedState, ChunkRestoresEveryValueButBypass)
     for (int i = 1; i < 14; ++i)
         EXPECT_EQ (restored[i]->getText (restored[i]->getValue(), 100), parameters[i]->getText (parameters[i]->getValue(), 100))
             << parameters[i]->getName (100);
+}
+
+// Hosts load a ".vstpreset" through JUCE's hosting and read the parameters at once, before any
+// message loop runs (a script that hosts the plug-in may never run one). They must see the
+// preset's values then, not the ones from before the load.
+TEST (HostedState, PresetFileValuesAreReadableRightAfterTheLoad)
+{
+    juce::String error;
+    auto plugin = createHostedInstance (48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    const auto& parameters = plugin->getParameters();
+    const float presetValues[] { 1.0f, 0.6f, 0.3f, 0.8f, 0.2f, 0.7f, 0.5f, 1.0f, 0.4f, 0.6f, 1.0f, 1.0f, 0.25f, 0.45f };
+    for (int i = 0; i < 14; ++i)
+        parameters[i]->setValueNotifyingHost (presetValues[i]);
+
+    // As the host shows them: the state keeps the filters' frequencies in Hz, rounded.
+    juce::StringArray expected;
+    for (auto* parameter : parameters)
+        expected.add (parameter->getText (parameter->getValue(), 100));
+
+    juce::MemoryBlock chunk;
+    plugin->getStateInformation (chunk);
+    const auto componentState = componentStateFromHostChunk (chunk);
+    ASSERT_GT (componentState.getSize(), 0u);
+
+    char classId[33] {};
+    Steinberg::FUID (0xABCDEF01, 0x9182FAEB, 0x5A4C4D52, 0x54524D42).toString (classId);
+    const auto preset = vst3PresetFile (classId, componentState, controllerStateFromHostChunk (chunk));
+
+    for (auto* parameter : parameters)
+        parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.05f : 0.95f);
+
+    ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (plugin.get(), preset));
+
+    // The state holds neither bypass: ours is no part of a slot, the client's is the host's own.
+    for (int i = 0; i < parameters.size(); ++i)
+        if (parameters[i]->getName (100) != "Bypass")
+            EXPECT_EQ (parameters[i]->getText (parameters[i]->getValue(), 100), expected[i]) << parameters[i]->getName (100);
 }
