@@ -5,6 +5,18 @@
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/funknown.h>
 
+namespace
+{
+    /** Sets the plug-in's 14 parameters (bypass first) away from their defaults, as a user would. */
+    void setEveryParameterAwayFromItsDefault (juce::AudioPluginInstance& plugin)
+    {
+        const float changed[] { 1.0f, 0.6f, 0.3f, 0.8f, 0.2f, 0.7f, 0.5f, 1.0f, 0.4f, 0.6f, 1.0f, 1.0f, 0.25f, 0.45f };
+        const auto& parameters = plugin.getParameters();
+        for (int i = 0; i < 14; ++i)
+            parameters[i]->setValueNotifyingHost (changed[i]);
+    }
+} // namespace
+
 // The host keeps the chunk with its project; a new instance restores it. Bypass is not part of a
 // slot, so the new instance keeps its own.
 TEST (HostedState, ChunkRestoresEveryValueButBypass)
@@ -13,10 +25,8 @@ TEST (HostedState, ChunkRestoresEveryValueButBypass)
     auto first = createHostedInstance (48000.0, 512, error);
     ASSERT_NE (first, nullptr) << error;
 
+    setEveryParameterAwayFromItsDefault (*first);
     const auto& parameters = first->getParameters();
-    const float changed[] { 1.0f, 0.6f, 0.3f, 0.8f, 0.2f, 0.7f, 0.5f, 1.0f, 0.4f, 0.6f, 1.0f, 1.0f, 0.25f, 0.45f };
-    for (int i = 0; i < 14; ++i)
-        parameters[i]->setValueNotifyingHost (changed[i]);
     ASSERT_EQ (parameters[0]->getText (parameters[0]->getValue(), 100), "On");
 
     juce::MemoryBlock chunk;
@@ -43,10 +53,8 @@ TEST (HostedState, PresetFileValuesAreReadableRightAfterTheLoad)
     auto plugin = createHostedInstance (48000.0, 512, error);
     ASSERT_NE (plugin, nullptr) << error;
 
+    setEveryParameterAwayFromItsDefault (*plugin);
     const auto& parameters = plugin->getParameters();
-    const float presetValues[] { 1.0f, 0.6f, 0.3f, 0.8f, 0.2f, 0.7f, 0.5f, 1.0f, 0.4f, 0.6f, 1.0f, 1.0f, 0.25f, 0.45f };
-    for (int i = 0; i < 14; ++i)
-        parameters[i]->setValueNotifyingHost (presetValues[i]);
 
     // As the host shows them: the state keeps the filters' frequencies in Hz, rounded.
     juce::StringArray expected;
