@@ -1,6 +1,7 @@
 #include "FreshAppDataFolder.h"
 
 #include "ScopedEnvironmentVariable.h"
+#include "UniqueTemporaryFolder.h"
 #include "engine/platform/AppDataFolder.h"
 
 FreshAppDataFolder::FreshAppDataFolder (const juce::String& vendorFolderName)
@@ -27,10 +28,11 @@ FreshAppDataFolder::FreshAppDataFolder (const juce::String& vendorFolderName)
 
     ready = true;
 #else
-    temporaryHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("trimbel-home", {});
+    // Made under a name no other test process can be given at the same moment: two processes that
+    // shared a home would delete or rewrite each other's library.
+    temporaryHome = createUniqueTemporaryFolder ("trimbel-home");
 
-    if (!temporaryHome.createDirectory())
+    if (temporaryHome == juce::File())
         return;
 
     home = std::make_unique<ScopedEnvironmentVariable> ("HOME", temporaryHome.getFullPathName());
