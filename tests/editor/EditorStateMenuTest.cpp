@@ -94,8 +94,7 @@ protected:
         if (editor != nullptr && editor->isOnDesktop())
             editor->removeFromDesktop();
 
-        pump (200); // lets a closing menu's delayed dismissal run
-        EditorFixture::TearDown();
+        EditorFixture::TearDown(); // also dismisses a menu still fading out
         getStateClipboard().clear();
     }
 

@@ -149,6 +149,33 @@ TEST_F (EditorTeardown, ClosingWithEveryPopupAndDialogOpenLeavesNothingBehind)
     }
 }
 
+TEST_F (EditorTeardown, ClosingWhileTheStateMenuFadesOutDismissesItWithTheWindow)
+{
+    if (!desktopWindowsAvailable())
+        GTEST_SKIP() << desktopWindowsSkipReason;
+
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->showStateMenu (0, editor->slotAButton);
+    const juce::Component::SafePointer<juce::CallOutBox> box (dynamic_cast<juce::CallOutBox*> (editor->stateMenuBox.getComponent()));
+    ASSERT_NE (box, nullptr);
+    const auto calloutLook = editor->calloutLookAndFeel;
+
+    // Closed, the menu fades out; the box is dismissed (and drops the window's look) when the
+    // fade ends.
+    editor->closeStateMenu();
+    ASSERT_EQ (&box->getLookAndFeel(), calloutLook.get());
+
+    editor->removeFromDesktop();
+    destroyEditor();
+
+    // The window's teardown dismissed it at once: no timer is left to do it once the window, or
+    // the module that holds the call's code, is gone.
+    EXPECT_NE (&box->getLookAndFeel(), calloutLook.get()) << "the dismissal still waits for its timer";
+    EXPECT_TRUE (pumpUntil ([&box]
+        { return box == nullptr; }));
+}
+
 TEST_F (EditorTeardown, ClosingDuringDragsLeavesNoGestureOpen)
 {
     GestureCounter gestures (*processor);
