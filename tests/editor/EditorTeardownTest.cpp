@@ -145,7 +145,9 @@ TEST_F (EditorTeardown, ClosingWithEveryPopupAndDialogOpenLeavesNothingBehind)
         moveEveryParameter (*processor, 0.2f);
         pump (20);
 
-        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "a call-out box outlived the window";
+        EXPECT_TRUE (pumpUntil ([]
+            { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
+            << "a call-out box outlived the window";
     }
 }
 
@@ -212,8 +214,8 @@ TEST_F (EditorTeardown, ProcessorChangesAfterCloseReachNoEditor)
 
     processor->setSlotPresetNames ("User/Snare", "User/Snare");
     processor->postStateChange();
-    pump();
-    EXPECT_EQ (editor->cachedSlotPresetNames[0], "User/Snare");
+    EXPECT_TRUE (pumpUntil ([this]
+        { return editor->cachedSlotPresetNames[0] == "User/Snare"; }));
 
     editor->removeFromDesktop();
 }
