@@ -4,6 +4,7 @@
 #include "engine/TrimbelAudioProcessor.h"
 #include "engine/params/ParameterIds.h"
 #include "ui/components/BarButton.h"
+#include "ui/components/DelayedCalls.h"
 #include "ui/components/EphemeralOverlay.h"
 #include "ui/components/IOVerticalSlider.h"
 #include "ui/components/InfoPanel.h"
@@ -249,6 +250,12 @@ public:
         filterPlacementAttachment, channelModeAttachment;
     juce::Component::SafePointer<juce::Component> presetMenuBox;
     juce::Component::SafePointer<juce::Component> stateMenuBox;
+    // The calls the editor starts after a delay are its own, so that none is left pending once
+    // the window (or the popup they serve) is gone: the popup's re-pinning, the hover-lock
+    // re-check after a box shows or hides, and the dismissal of a state menu fading out.
+    DelayedCalls presetMenuRelocations;
+    DelayedCalls presetHoverLockUpdates;
+    DelayedCalls stateMenuDismissals;
     juce::uint32 presetMenuReopenBlockedUntilMs = 0;
     std::unique_ptr<InfoKeyListener> infoKeyListener;
     std::shared_ptr<TransparentCalloutLookAndFeel> calloutLookAndFeel;

@@ -243,7 +243,10 @@ void TrimbelAudioProcessorEditor::componentBeingDeleted (juce::Component& compon
         return;
 
     if (presetMenuBox.getComponent() == &component)
+    {
         presetMenuBox = nullptr;
+        presetMenuRelocations.cancelAll();
+    }
 
     if (stateMenuBox.getComponent() == &component)
         stateMenuBox = nullptr;
@@ -276,7 +279,7 @@ void TrimbelAudioProcessorEditor::closeStateMenu()
                 animator.animateComponent (box, box->getBounds(), 0.0f, stateMenuFadeMs, true, 1.0, 1.0);
 
             box->setVisible (false);
-            juce::Timer::callAfterDelay (stateMenuFadeMs, [safeBox = juce::Component::SafePointer<juce::CallOutBox> (box)]
+            stateMenuDismissals.callAfterDelay (stateMenuFadeMs, [safeBox = juce::Component::SafePointer<juce::CallOutBox> (box)]
                 {
                     if (safeBox != nullptr)
                     {

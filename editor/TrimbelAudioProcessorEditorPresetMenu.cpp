@@ -109,8 +109,8 @@ void TrimbelAudioProcessorEditor::showPresetMenu()
 
     // The box places itself once more after its first layout; pin it again after that.
     for (const int delayMs : { 1, 16 })
-        juce::Timer::callAfterDelay (delayMs, [safeThis, safeBox = juce::Component::SafePointer<juce::CallOutBox> (&box),
-                                                  safePopup = juce::Component::SafePointer<ZelDialog::PresetCalloutContent> (popup), editorTopLeft]
+        presetMenuRelocations.callAfterDelay (delayMs, [safeThis, safeBox = juce::Component::SafePointer<juce::CallOutBox> (&box),
+                                                           safePopup = juce::Component::SafePointer<ZelDialog::PresetCalloutContent> (popup), editorTopLeft]
             {
                 if (safeThis != nullptr && safeBox != nullptr)
                     safeThis->relocatePresetMenu (*safeBox, safePopup.getComponent(), editorTopLeft); });
@@ -146,6 +146,7 @@ void TrimbelAudioProcessorEditor::closePresetMenu()
         box->dismiss();
     }
 
+    presetMenuRelocations.cancelAll();
     presetMenuBox = nullptr;
 
     releasePresetButtonsHoverLock();
@@ -189,7 +190,7 @@ void TrimbelAudioProcessorEditor::componentVisibilityChanged (juce::Component& c
     if (isShuttingDown || dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
         return;
 
-    juce::Timer::callAfterDelay (1, [safeThis = juce::Component::SafePointer<TrimbelAudioProcessorEditor> (this)]
+    presetHoverLockUpdates.callAfterDelay (1, [safeThis = juce::Component::SafePointer<TrimbelAudioProcessorEditor> (this)]
         {
             if (safeThis != nullptr && !safeThis->isShuttingDown)
                 safeThis->updatePresetMenuHoverLock(); });

@@ -60,6 +60,10 @@ TrimbelAudioProcessorEditor::~TrimbelAudioProcessorEditor()
         releaseAttachments();
         closePresetMenu();
         closeStateMenu();
+        // A state menu still fading out from an earlier close goes now as well; the other delayed
+        // calls serve this window only.
+        stateMenuDismissals.runPendingNow();
+        presetHoverLockUpdates.cancelAll();
         stopTimerAndDetachWidgets();
 
         for (auto& host : openDialogs)

@@ -55,13 +55,13 @@ protected:
         ASSERT_EQ (focused(), &editor->presetDisplayButton) << "the window did not get the focus";
 
 #if JUCE_LINUX
-        for (int attempt = 0; attempt < 100 && focused() != editor.get(); ++attempt)
+        const auto focusArrived = [this]
         {
-            editor->repaint();
-            pump (20);
-        }
+            editor->repaint(); // X traffic, which lets the waiting event be read
+            return focused() == editor.get();
+        };
 
-        ASSERT_EQ (focused(), editor.get()) << "the window's focus-in event never arrived";
+        ASSERT_TRUE (pumpUntil (focusArrived)) << "the window's focus-in event never arrived";
 #else
         // Other window systems hand over the focus with the grab itself; start from the editor,
         // as the X window does once its event has arrived.

@@ -198,5 +198,4 @@ TEST_F (EditorLayout, OpenMenuStaysBetweenTheFlashesAndTheTopDialog)
 
     e.closeStateMenu();
     e.removeFromDesktop();
-    pump (200);
 }

@@ -193,7 +193,9 @@ TEST_F (PanelsAndShortcuts, APanelReopenedWhileItFadesOutStaysOpenInAWindow)
         ASSERT_TRUE (editor->panelAnimator.isAnimating (panel));
         toggle();
 
-        pump (300); // past the end of the fade-out
+        // Past the end of any fade-out still running (none should be).
+        ASSERT_TRUE (pumpUntil ([this, panel]
+            { return !editor->panelAnimator.isAnimating (panel); }));
         editor->tickAnimations (juce::Time::getMillisecondCounter() + 1000);
         EXPECT_TRUE (panel->isVisible());
         EXPECT_EQ (panel->getAlpha(), 1.0f);

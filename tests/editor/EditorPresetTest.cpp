@@ -92,6 +92,12 @@ protected:
 
     bool hoverLocked (BarButton& button) { return (bool) button.getProperties().getWithDefault ("menuHoverLock", false); }
 
+    /** The open popup's box has been pinned in place again after its own layouts. */
+    bool relocationsDone()
+    {
+        return editor->presetMenuRelocations.numPending() == 0 && (popupContent() == nullptr || popupContent()->boxRepins.numPending() == 0);
+    }
+
     FreshAppDataFolder appData;
 };
 
@@ -222,11 +228,11 @@ TEST_F (EditorPresets, ALoadSetsTheValuesNamesTheSlotAndTakesACleanBaseline)
     EXPECT_FLOAT_EQ (editor->presetFlashOverlay.peakAlpha, 0.4f);
     EXPECT_EQ (editor->presetFlashOverlay.repeatsLeft, 1);
 
-    // Moving a tracked control afterwards marks the display dirty.
+    // Moving a tracked control afterwards marks the display dirty, once the processor's timer
+    // has compared it.
     setParameter ("inputGain", 2.0f);
-
-    for (int i = 0; i < 20 && !processor->slotDirty[0].load(); ++i)
-        pump (20);
+    ASSERT_TRUE (pumpUntil ([this]
+        { return processor->slotDirty[0].load(); }));
 
     editor->timerCallback();
     EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Whisper Smasher * ");
@@ -398,7 +404,8 @@ TEST_F (EditorPresets, ThePopupOpensBelowTheTopBarAndTogglesWithABlock)
 
     // Factory folder, five presets, separator, save, delete.
     EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (54, 55, 406, 260));
-    pump (40);
+    ASSERT_TRUE (pumpUntil ([this]
+        { return relocationsDone(); }));
     EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (54, 55, 406, 260)) << "after the relocation jobs";
 
     for (auto* button : { &editor->previousPresetButton, &editor->presetDisplayButton, &editor->nextPresetButton })
@@ -420,8 +427,9 @@ TEST_F (EditorPresets, ThePopupOpensBelowTheTopBarAndTogglesWithABlock)
     editor->handleCommandMessage (TrimbelAudioProcessorEditor::togglePresetMenuCommandId);
     EXPECT_EQ (editor->presetMenuBox, nullptr);
 
-    pump (40);
-    EXPECT_EQ (safeBox, nullptr) << "the dismissed box is deleted";
+    EXPECT_TRUE (pumpUntil ([&safeBox]
+        { return safeBox == nullptr; }))
+        << "the dismissed box is deleted";
 
     editor->presetMenuReopenBlockedUntilMs = juce::Time::getMillisecondCounter() - 1;
     editor->handleCommandMessage (TrimbelAudioProcessorEditor::togglePresetMenuCommandId);
@@ -454,8 +462,8 @@ TEST_F (EditorPresets, ChoosingARowLoadsItAndClosesThePopup)
     EXPECT_EQ (slotName (0), "Factory/Glue Factory");
     EXPECT_EQ (editor->presetMenuBox, nullptr);
     EXPECT_FALSE (hoverLocked (editor->nextPresetButton));
-    pump (40);
-    EXPECT_EQ (safeBox, nullptr);
+    EXPECT_TRUE (pumpUntil ([&safeBox]
+        { return safeBox == nullptr; }));
 }
 
 TEST_F (EditorPresets, ACollapsedFolderStaysCollapsedWhenThePopupOpensAgain)
@@ -487,7 +495,8 @@ TEST_F (EditorPresets, AClickOutsideClosesThePopupAndReleasesTheHoverLock)
     // What the framework does for a click outside the box.
     box->exitModalState (0);
     box->setVisible (false);
-    pump (40);
+    ASSERT_TRUE (pumpUntil ([this]
+        { return editor->presetMenuBox == nullptr && !hoverLocked (editor->presetDisplayButton); }));
 
     EXPECT_EQ (editor->presetMenuBox, nullptr);
     EXPECT_FALSE (hoverLocked (editor->presetDisplayButton));
@@ -505,8 +514,8 @@ TEST_F (EditorPresets, ClosingTheEditorWithThePopupOpenLeavesNothingBehind)
     ASSERT_NE (safeBox, nullptr);
 
     destroyEditor();
-    pump (40);
-    EXPECT_EQ (safeBox, nullptr);
+    EXPECT_TRUE (pumpUntil ([&safeBox]
+        { return safeBox == nullptr; }));
 }
 
 TEST_F (EditorPresets, ClosingFromAnotherThreadIsPostedToTheMessageThread)
@@ -519,8 +528,8 @@ TEST_F (EditorPresets, ClosingFromAnotherThreadIsPostedToTheMessageThread)
     other.join();
     EXPECT_NE (editor->presetMenuBox, nullptr);
 
-    pump (40);
-    EXPECT_EQ (editor->presetMenuBox, nullptr);
+    EXPECT_TRUE (pumpUntil ([this]
+        { return editor->presetMenuBox == nullptr; }));
 }
 
 TEST_F (EditorPresets, OpenPopupRendersOverTheEditor)
@@ -533,7 +542,8 @@ TEST_F (EditorPresets, OpenPopupRendersOverTheEditor)
     auto* box = popupBox();
     ASSERT_NE (box, nullptr);
     juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
-    pump (40);
+    ASSERT_TRUE (pumpUntil ([this]
+        { return relocationsDone(); }));
 
     const auto image = renderToPng (*editor, "editor_preset_popup");
     const auto area = box->getBounds();

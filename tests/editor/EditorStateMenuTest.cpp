@@ -94,8 +94,7 @@ protected:
         if (editor != nullptr && editor->isOnDesktop())
             editor->removeFromDesktop();
 
-        pump (200); // lets a closing menu's delayed dismissal run
-        EditorFixture::TearDown();
+        EditorFixture::TearDown(); // also dismisses a menu still fading out
         getStateClipboard().clear();
     }
 
@@ -279,8 +278,9 @@ TEST_F (StateMenu, OpeningTheOtherSlotsMenuClosesTheFirst)
     EXPECT_EQ (second.copyItem.getButtonText(), "Copy B to A");
     EXPECT_NE (boxOf (*editor), first.getComponent());
 
-    pump (300);
-    EXPECT_EQ (first.getComponent(), nullptr) << "the first box is dismissed and deleted";
+    EXPECT_TRUE (pumpUntil ([&first]
+        { return first == nullptr; }))
+        << "the first box is dismissed and deleted";
     EXPECT_NE (boxOf (*editor), nullptr);
 }
 
@@ -289,8 +289,8 @@ TEST_F (StateMenu, AClickOutsideTheMenuClosesIt)
     openMenu (0);
     juce::Component::SafePointer<juce::CallOutBox> box (boxOf (*editor));
     box->inputAttemptWhenModal();
-    pump (100);
-    EXPECT_EQ (box.getComponent(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&box]
+        { return box == nullptr; }));
     EXPECT_EQ (editor->stateMenuBox.getComponent(), nullptr);
 }
 
@@ -326,9 +326,8 @@ TEST_F (StateMenu, ClosingTheWindowWithTheMenuOpenLeavesNothingBehind)
     if (safeMenu != nullptr)
         click (safeMenu->pasteItem);
 
-    pump (300);
-    EXPECT_EQ (box.getComponent(), nullptr);
-    EXPECT_EQ (safeMenu.getComponent(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&box, &safeMenu]
+        { return box == nullptr && safeMenu == nullptr; }));
     EXPECT_EQ (processor->slotDirty[1].load(), nameB);
 
     createEditor(); // the processor still serves a new window
@@ -667,7 +666,7 @@ TEST_F (StateMenu, OpeningTheMenuClosesThePresetPopup)
     EXPECT_EQ (editor->presetMenuBox.getComponent(), nullptr);
     EXPECT_NE (boxOf (*editor), nullptr);
 
-    pump (100);
-    EXPECT_EQ (popup.getComponent(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&popup]
+        { return popup == nullptr; }));
     EXPECT_NE (boxOf (*editor), nullptr) << "the state menu stays open";
 }

@@ -145,8 +145,37 @@ TEST_F (EditorTeardown, ClosingWithEveryPopupAndDialogOpenLeavesNothingBehind)
         moveEveryParameter (*processor, 0.2f);
         pump (20);
 
-        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "a call-out box outlived the window";
+        EXPECT_TRUE (pumpUntil ([]
+            { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
+            << "a call-out box outlived the window";
     }
+}
+
+TEST_F (EditorTeardown, ClosingWhileTheStateMenuFadesOutDismissesItWithTheWindow)
+{
+    if (!desktopWindowsAvailable())
+        GTEST_SKIP() << desktopWindowsSkipReason;
+
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->showStateMenu (0, editor->slotAButton);
+    const juce::Component::SafePointer<juce::CallOutBox> box (dynamic_cast<juce::CallOutBox*> (editor->stateMenuBox.getComponent()));
+    ASSERT_NE (box, nullptr);
+    const auto calloutLook = editor->calloutLookAndFeel;
+
+    // Closed, the menu fades out; the box is dismissed (and drops the window's look) when the
+    // fade ends.
+    editor->closeStateMenu();
+    ASSERT_EQ (&box->getLookAndFeel(), calloutLook.get());
+
+    editor->removeFromDesktop();
+    destroyEditor();
+
+    // The window's teardown dismissed it at once: no timer is left to do it once the window, or
+    // the module that holds the call's code, is gone.
+    EXPECT_NE (&box->getLookAndFeel(), calloutLook.get()) << "the dismissal still waits for its timer";
+    EXPECT_TRUE (pumpUntil ([&box]
+        { return box == nullptr; }));
 }
 
 TEST_F (EditorTeardown, ClosingDuringDragsLeavesNoGestureOpen)
@@ -185,8 +214,8 @@ TEST_F (EditorTeardown, ProcessorChangesAfterCloseReachNoEditor)
 
     processor->setSlotPresetNames ("User/Snare", "User/Snare");
     processor->postStateChange();
-    pump();
-    EXPECT_EQ (editor->cachedSlotPresetNames[0], "User/Snare");
+    EXPECT_TRUE (pumpUntil ([this]
+        { return editor->cachedSlotPresetNames[0] == "User/Snare"; }));
 
     editor->removeFromDesktop();
 }

@@ -1,5 +1,6 @@
 #include "tests/editor/EditorTestSupport.h"
 
+#include "tests/support/MessageLoop.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace EditorTest
@@ -86,6 +87,11 @@ namespace EditorTest
     void EditorFixture::pump (int ms)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    bool EditorFixture::pumpUntil (const std::function<bool()>& done)
+    {
+        return MessageLoop::runUntil (done);
     }
 
     void click (juce::Component& component)

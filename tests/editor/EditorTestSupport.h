@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -60,6 +61,11 @@ namespace EditorTest
 
         /** Runs the message loop for a while. */
         static void pump (int ms = 40);
+
+        /** Runs the message loop until done() holds, with a deadline that only ends a wait for
+            something that never comes; true when it held. Wait this way for anything that
+            timers or posted messages bring about. */
+        static bool pumpUntil (const std::function<bool()>& done);
 
         std::unique_ptr<TrimbelAudioProcessor> processor;
         std::unique_ptr<TrimbelAudioProcessorEditor> editor;

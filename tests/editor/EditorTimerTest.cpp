@@ -205,8 +205,8 @@ TEST_F (EditorTimer, MovingAKnobMarksThePresetDisplayDirty)
         juce::sendNotificationSync);
 
     // The processor re-checks its dirty flag on its own timer; the editor polls it on its tick.
-    for (int i = 0; i < 20 && !processor->slotDirty[editor->activeSlot].load(); ++i)
-        pump (20);
+    ASSERT_TRUE (pumpUntil ([this]
+        { return processor->slotDirty[editor->activeSlot].load(); }));
 
     editor->timerCallback();
     EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Default * ");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/UniqueTemporaryFolder.h"
 
 namespace
 {
@@ -108,8 +109,8 @@ TEST (ProcessorPresets, AnExistingHomeWithoutConfigGetsTheWholeLibrary)
 #if JUCE_WINDOWS
     GTEST_SKIP() << "Windows names the application-data folder from the user's profile, not HOME";
 #else
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("trimbel-fresh-home", {});
-    ASSERT_TRUE (home.createDirectory());
+    const auto home = createUniqueTemporaryFolder ("trimbel-fresh-home");
+    ASSERT_TRUE (home.isDirectory());
 
     {
         const ScopedEnvironmentVariable homeVariable ("HOME", home.getFullPathName());

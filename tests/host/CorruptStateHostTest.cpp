@@ -1,11 +1,14 @@
 #include "ComponentState.h"
 #include "HostedPlugin.h"
+#include "../support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 
 // JUCE's VST3 client appends its own private data to the component state:
@@ -413,11 +416,21 @@ TEST (CorruptState, CommentsRestoreAndAReferenceFloodIsRefusedAsFastAsPlainText)
 
     auto target = createInstance();
     ASSERT_NE (target, nullptr);
+    // The processor time of the fastest of three loads, which the plug-in does on this thread:
+    // wall-clock time would count the time the system gave to other programs on a busy machine.
     const auto timeLoading = [&] (const juce::MemoryBlock& pluginState)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        loadComponentState (*target, withPluginState (saved.parts, pluginState));
-        return juce::Time::getMillisecondCounterHiRes() - start;
+        const auto state = withPluginState (saved.parts, pluginState);
+        auto fastest = std::numeric_limits<double>::max();
+
+        for (int run = 0; run < 3; ++run)
+        {
+            const auto start = threadCpuMilliseconds();
+            loadComponentState (*target, state);
+            fastest = std::min (fastest, threadCpuMilliseconds() - start);
+        }
+
+        return fastest;
     };
 
     const auto plainMs = timeLoading (document ("AAAAA"));

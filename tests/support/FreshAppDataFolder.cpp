@@ -1,6 +1,7 @@
 #include "FreshAppDataFolder.h"
 
 #include "ScopedEnvironmentVariable.h"
+#include "UniqueTemporaryFolder.h"
 #include "engine/platform/AppDataFolder.h"
 
 FreshAppDataFolder::FreshAppDataFolder (const juce::String& vendorFolderName)
@@ -27,12 +28,11 @@ FreshAppDataFolder::FreshAppDataFolder (const juce::String& vendorFolderName)
 
     ready = true;
 #else
-    // A random name: test processes run in parallel, and a name that is merely free when it is
-    // chosen can be taken by another process before this one creates it.
-    temporaryHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getChildFile ("trimbel-home-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    // Made under a name no other test process can be given at the same moment: two processes that
+    // shared a home would delete or rewrite each other's library.
+    temporaryHome = createUniqueTemporaryFolder ("trimbel-home");
 
-    if (!temporaryHome.createDirectory())
+    if (temporaryHome == juce::File())
         return;
 
     home = std::make_unique<ScopedEnvironmentVariable> ("HOME", temporaryHome.getFullPathName());

@@ -254,7 +254,7 @@ namespace ZelDialog
         box->setTopLeftPosition (target);
 
         // The box re-places itself after its content changed size; put it back once that is done.
-        juce::Timer::callAfterDelay (1, [safeBox = juce::Component::SafePointer<juce::CallOutBox> (box), target]
+        boxRepins.callAfterDelay (1, [safeBox = juce::Component::SafePointer<juce::CallOutBox> (box), target]
             {
                 if (safeBox != nullptr)
                     safeBox->setTopLeftPosition (target); });

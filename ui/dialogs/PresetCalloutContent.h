@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/components/DelayedCalls.h"
 #include "ui/dialogs/HoverListBox.h"
 #include "ui/dialogs/PresetEntry.h"
 
@@ -77,6 +78,8 @@ namespace ZelDialog
         juce::String lastToggledFolder;
         bool scrollToToggledFolder = false;
         HoverListBox listBox;
+        // The box's re-pinning after a resize; goes with the content, and so with the box.
+        DelayedCalls boxRepins;
 
     private:
         std::map<juce::String, bool>& folderMap();

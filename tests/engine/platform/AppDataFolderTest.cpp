@@ -19,12 +19,12 @@ TEST (AppDataFolder, IsTheShellsExistingRoamingFolder)
 #else
 
 #include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/UniqueTemporaryFolder.h"
 
 TEST (AppDataFolder, IsConfigUnderHomeAndIsNotCreated)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("appdata-home", {});
-    ASSERT_TRUE (home.createDirectory());
+    const auto home = createUniqueTemporaryFolder ("appdata-home");
+    ASSERT_TRUE (home.isDirectory());
 
     const auto folder = [&]
     {

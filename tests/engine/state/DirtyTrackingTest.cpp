@@ -73,14 +73,14 @@ TEST (DirtyTracking, BypassNeverDirtiesAndASlotWithoutBaselineNeverDoes)
     p.setSlotInfo (0, "User/None", false, false, {});
 
     setValue (p, "inputGain", 5.0f);
-    pumpFor (60);
+    runProcessorTimer (p);
     EXPECT_FALSE (p.slotDirty[0].load()); // no baseline yet
 
     p.captureSlotBaseline (0);
     changes.take();
 
     setValue (p, "bypassOn", 1.0f);
-    pumpFor (60);
+    runProcessorTimer (p);
     EXPECT_FALSE (p.slotDirty[0].load());
     EXPECT_EQ (changes.take(), 0);
 }
@@ -100,7 +100,7 @@ TEST (DirtyTracking, PostsOnceForEachFlipAndNeverWhileTheFlagHolds)
     EXPECT_EQ (changes.take(), 1);
 
     setValue (p, "globalMix", 62.0f);
-    pumpFor (60);
+    runProcessorTimer (p);
     EXPECT_TRUE (p.slotDirty[0].load());
     EXPECT_EQ (changes.take(), 0);
 
@@ -120,13 +120,16 @@ TEST (DirtyTracking, ChangesWhileAStateIsAppliedAreNotTracked)
     juce::MemoryBlock other;
     setValue (p, "inputGain", 8.0f);
     p.captureCurrentState (other);
+    // The tick that compares the changes made before the apply runs before it. (Left to the real
+    // timer, it could come after the apply on a busy machine and then compare the applied values.)
     setValue (p, "inputGain", 0.0f);
-    pumpFor (60);
+    runProcessorTimer (p);
     ASSERT_FALSE (p.slotDirty[0].load());
 
-    // The apply changes the parameters with the restore flags up: the flag keeps its value.
+    // The apply changes the parameters with the restore flags up: the flag keeps its value, also
+    // at the next tick.
     ASSERT_TRUE (p.applyStateBlob (other));
-    pumpFor (60);
+    runProcessorTimer (p);
     EXPECT_FLOAT_EQ (valueOf (p, "inputGain"), 8.0f);
     EXPECT_FALSE (p.slotDirty[0].load());
 }
@@ -165,10 +168,8 @@ TEST (DirtyTracking, ParameterChangedOnAnotherThreadAllocatesNothingAndFlipsWith
 
     EXPECT_FALSE (p.slotDirty[0].load()); // nothing is compared off the message thread
 
-    ASSERT_TRUE (pumpUntil ([&]
-        { return p.slotDirty[0].load(); },
-        200));
-    pumpFor (40);
+    runProcessorTimer (p);
+    EXPECT_TRUE (p.slotDirty[0].load());
     EXPECT_EQ (changes.take(), 1);
 }
 
@@ -182,8 +183,7 @@ TEST (DirtyTracking, AutomationFromAnotherThreadReachesTheFlag)
     automation.join();
 
     EXPECT_TRUE (pumpUntil ([&]
-        { return p.slotDirty[0].load(); },
-        500));
+        { return p.slotDirty[0].load(); }));
 }
 
 TEST (DirtyTracking, CaptureBaselineCleansTheSlotAndPosts)
@@ -251,7 +251,6 @@ TEST (DirtyTracking, AutomationRacingTheMessageThreadEndsWithTheRightFlag)
     automation.join();
 
     EXPECT_TRUE (pumpUntil ([&]
-        { return p.slotDirty[0].load(); },
-        500));
+        { return p.slotDirty[0].load(); }));
     EXPECT_FLOAT_EQ (valueOf (p, "globalMix"), 50.0f);
 }

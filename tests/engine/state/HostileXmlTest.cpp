@@ -4,10 +4,13 @@
 #include "engine/state/HostStateChunk.h"
 #include "engine/state/PresetFileReader.h"
 #include "engine/state/XmlInputGuard.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 using namespace StateTest;
 
@@ -20,11 +23,22 @@ namespace
         return juce::String::repeatedString (unit, (int) (bytes / unitBytes));
     }
 
+    /** The processor time of the fastest of a few runs of work. Wall-clock time would count the
+        time the system gave to other programs on a busy machine, which decided the comparison
+        by chance. */
     double millisecondsOf (const std::function<void()>& work)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        work();
-        return juce::Time::getMillisecondCounterHiRes() - start;
+        constexpr int runs = 3;
+        auto fastest = std::numeric_limits<double>::max();
+
+        for (int run = 0; run < runs; ++run)
+        {
+            const auto start = threadCpuMilliseconds();
+            work();
+            fastest = std::min (fastest, threadCpuMilliseconds() - start);
+        }
+
+        return fastest;
     }
 
     // The parser's time grows with the square of the references in one value; refusing them up

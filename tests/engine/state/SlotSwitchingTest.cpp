@@ -221,7 +221,7 @@ TEST (SlotReset, ActiveSlotTakesDefaultsKeepsBypassAndStaysClean)
     EXPECT_TRUE (p.slotHasBaseline[0].load());
 
     // Neither the apply nor a later timer tick may mark the slot.
-    pumpFor (60);
+    runProcessorTimer (p);
     EXPECT_FALSE (p.slotDirty[0].load());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/TrimbelAudioProcessor.h"
+#include "tests/support/MessageLoop.h"
+#include "tests/support/ProcessorHarness.h"
 
 #include <functional>
 #include <string>
@@ -42,21 +44,18 @@ namespace StateTest
         return processor.apvts.getParameter (id)->getNormalisableRange().convertTo0to1 (value);
     }
 
-    /** Runs the message loop until `done` holds or `maxMs` have passed; the processor's timer
-        and change messages are delivered meanwhile. */
-    inline bool pumpUntil (const std::function<bool()>& done, int maxMs = 2000)
+    /** Runs the message loop until `done` holds; the processor's timer and change messages are
+        delivered meanwhile. The deadline only ends a wait for something that never comes. */
+    inline bool pumpUntil (const std::function<bool()>& done)
     {
-        const auto start = juce::Time::getMillisecondCounter();
+        return MessageLoop::runUntil (done);
+    }
 
-        while (!done())
-        {
-            if (juce::Time::getMillisecondCounter() - start > (juce::uint32) maxMs)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
+    /** One tick of the processor's timer, run here rather than waited for: a test that needs a
+        tick to have happened cannot rely on the real timer within a fixed time on a busy machine. */
+    inline void runProcessorTimer (TrimbelAudioProcessor& processor)
+    {
+        TrimbelAudioProcessorTestAccess::runTimer (processor);
     }
 
     /** Runs the message loop for a while: long enough for several processor timer ticks. */
