@@ -57,11 +57,6 @@ protected:
 #if JUCE_LINUX
         const auto focusArrived = [this]
         {
-            // The X server ignores a focus request it cannot honour when it arrives; ask again
-            // while the window does not have the X focus (once it has, this asks nothing).
-            if (auto* peer = editor->getPeer(); peer != nullptr && !peer->isFocused())
-                peer->grabFocus();
-
             editor->repaint(); // X traffic, which lets the waiting event be read
             return focused() == editor.get();
         };
