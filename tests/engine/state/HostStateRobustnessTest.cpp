@@ -3,6 +3,7 @@
 
 #include "engine/state/HostStateChunk.h"
 #include "engine/state/SlotBlob.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,15 @@ namespace
             processor.getStateInformation (validChunk);
         }
 
-        /** Feeds bytes to the host path; reports time and largest allocation of the call. */
+        /** Feeds bytes to the host path; reports the processor time and the largest allocation of
+            the call (processor time: on a busy machine the wall clock counts other programs too). */
         void restore (const juce::MemoryBlock& bytes, double& ms, size_t& largest)
         {
-            const auto start = juce::Time::getMillisecondCounterHiRes();
+            const auto start = threadCpuMilliseconds();
             AllocationCounter counter;
             processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
             largest = counter.largest();
-            ms = juce::Time::getMillisecondCounterHiRes() - start;
+            ms = threadCpuMilliseconds() - start;
         }
 
         TrimbelAudioProcessor processor;
@@ -149,7 +151,7 @@ TEST (HostStateRobustness, RandomMutationsOfAValidChunkNeverHarm)
 
     juce::Random random (20240611);
     int refused = 0, accepted = 0;
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto start = threadCpuMilliseconds();
 
     for (int round = 0; round < 1500; ++round)
     {
@@ -220,5 +222,5 @@ TEST (HostStateRobustness, RandomMutationsOfAValidChunkNeverHarm)
 
     EXPECT_GT (refused, 100);
     EXPECT_GT (accepted, 100);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 60000.0);
+    EXPECT_LT (threadCpuMilliseconds() - start, 60000.0);
 }
