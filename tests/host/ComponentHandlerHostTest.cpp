@@ -1,9 +1,9 @@
 #include "ConnectedInstance.h"
 #include "HostApplication.h"
 #include "RecordingHandler.h"
+#include "../support/MessageLoop.h"
 
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -45,18 +45,6 @@ namespace
     {
         *out << (identity.name != nullptr ? identity.name : "(no host context)") << " "
              << (identity.ardourRevision != nullptr ? identity.ardourRevision : "");
-    }
-
-    bool waitUntil (const std::function<bool()>& condition)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-        while (!condition())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-        return true;
     }
 
     /** An instance in the host the test presents itself as, with its state saved and the Input
@@ -108,7 +96,7 @@ namespace
         handler->release();
 
         sentinel.instance.loadComponentState (sentinel.saved);
-        ASSERT_TRUE (waitUntil ([&]
+        ASSERT_TRUE (MessageLoop::runUntil ([&]
             { return record->valueRestarts > 0; }));
     }
 
@@ -191,7 +179,7 @@ TEST_P (HostThatLocksAroundAStateLoad, HearsOfAStateLoadOnlyAfterTheCallReturns)
     EXPECT_EQ (record->valueRestartsInsideHostCall, 0);
     EXPECT_DOUBLE_EQ (loaded.currentValue(), loaded.savedValue);
 
-    EXPECT_TRUE (waitUntil ([&]
+    EXPECT_TRUE (MessageLoop::runUntil ([&]
         { return record->valueRestarts == 1; }));
     EXPECT_DOUBLE_EQ (valueOnRestart, loaded.savedValue);
     handler->release();
@@ -222,7 +210,7 @@ TEST (ComponentHandler, TeardownWaitsForARestartInFlight)
     handler->release(); // from here on the controller holds the only reference
 
     loaded.instance.loadComponentState (loaded.saved);
-    ASSERT_TRUE (waitUntil ([&]
+    ASSERT_TRUE (MessageLoop::runUntil ([&]
         { return restartStarted.load(); }));
 
     loaded.instance.setComponentHandler (nullptr);

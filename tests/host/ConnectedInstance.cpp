@@ -1,11 +1,10 @@
 #include "ConnectedInstance.h"
+#include "PluginClassIds.h"
 
 #include <pluginterfaces/base/ibstream.h>
 
 namespace
 {
-    const Steinberg::TUID componentId = INLINE_UID (0xABCDEF01, 0x9182FAEB, 0x5A4C4D52, 0x54524D42);
-
     void rewind (Steinberg::IBStream& stream)
     {
         stream.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
@@ -16,7 +15,7 @@ ConnectedInstance::ConnectedInstance (const ModuleFactory& module, Steinberg::FU
 {
     const HostCalls::Scope scope (calls);
 
-    component = module.create<Steinberg::Vst::IComponent> (componentId);
+    component = module.create<Steinberg::Vst::IComponent> (PluginClassIds::component);
     if (component == nullptr || component->initialize (hostContext) != Steinberg::kResultOk)
         return;
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <random>
 
 // JUCE's VST3 client appends its own private data to the component state:
@@ -422,16 +421,8 @@ TEST (CorruptState, CommentsRestoreAndAReferenceFloodIsRefusedAsFastAsPlainText)
     const auto timeLoading = [&] (const juce::MemoryBlock& pluginState)
     {
         const auto state = withPluginState (saved.parts, pluginState);
-        auto fastest = std::numeric_limits<double>::max();
-
-        for (int run = 0; run < 3; ++run)
-        {
-            const auto start = threadCpuMilliseconds();
-            loadComponentState (*target, state);
-            fastest = std::min (fastest, threadCpuMilliseconds() - start);
-        }
-
-        return fastest;
+        return fastestThreadCpuMilliseconds ([&]
+            { loadComponentState (*target, state); });
     };
 
     const auto plainMs = timeLoading (document ("AAAAA"));

@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 #include "ModuleFactory.h"
+#include "PluginClassIds.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,6 @@ TEST (PluginIdentity, ModuleFactoryRegistersComponentAndControllerClasses)
     ASSERT_EQ (probe.factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
     EXPECT_STREQ (factoryInfo.vendor, "Zelmor");
 
-    // The four 32-bit words of each class identifier; 'ZLMR' and 'TRMB' are the two codes.
-    const Steinberg::TUID component = INLINE_UID (0xABCDEF01, 0x9182FAEB, 0x5A4C4D52, 0x54524D42);
-    const Steinberg::TUID controller = INLINE_UID (0xABCDEF01, 0x1234ABCD, 0x5A4C4D52, 0x54524D42);
-
     bool sawComponent = false, sawController = false;
     for (Steinberg::int32 i = 0; i < probe.factory->countClasses(); ++i)
     {
@@ -48,9 +45,9 @@ TEST (PluginIdentity, ModuleFactoryRegistersComponentAndControllerClasses)
         EXPECT_STREQ (info.name, "TRIMBEL");
 
         if (std::string (info.category) == "Audio Module Class")
-            sawComponent = sameId (info.cid, component);
+            sawComponent = sameId (info.cid, PluginClassIds::component);
         else if (std::string (info.category) == "Component Controller Class")
-            sawController = sameId (info.cid, controller);
+            sawController = sameId (info.cid, PluginClassIds::controller);
     }
 
     EXPECT_TRUE (sawComponent);

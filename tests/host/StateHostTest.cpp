@@ -1,9 +1,9 @@
 #include "ComponentState.h"
 #include "HostedPlugin.h"
+#include "PluginClassIds.h"
 #include "Vst3PresetFile.h"
 
 #include <gtest/gtest.h>
-#include <pluginterfaces/base/funknown.h>
 
 namespace
 {
@@ -14,6 +14,27 @@ namespace
         const auto& parameters = plugin.getParameters();
         for (int i = 0; i < 14; ++i)
             parameters[i]->setValueNotifyingHost (changed[i]);
+    }
+
+    /** Loads a ".vstpreset" file's bytes the way a host built on JUCE does. */
+    bool loadVst3PresetFile (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& preset)
+    {
+        struct PresetLoader final : juce::ExtensionsVisitor
+        {
+            explicit PresetLoader (const juce::MemoryBlock& bytes)
+                : preset (bytes)
+            {
+            }
+
+            void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (preset); }
+
+            const juce::MemoryBlock& preset;
+            bool loaded = false;
+        };
+
+        PresetLoader loader (preset);
+        plugin.getExtensions (loader);
+        return loader.loaded;
     }
 } // namespace
 
@@ -67,13 +88,13 @@ TEST (HostedState, PresetFileValuesAreReadableRightAfterTheLoad)
     ASSERT_GT (componentState.getSize(), 0u);
 
     char classId[33] {};
-    Steinberg::FUID (0xABCDEF01, 0x9182FAEB, 0x5A4C4D52, 0x54524D42).toString (classId);
+    PluginClassIds::component.toString (classId);
     const auto preset = vst3PresetFile (classId, componentState, controllerStateFromHostChunk (chunk));
 
     for (auto* parameter : parameters)
         parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.05f : 0.95f);
 
-    ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (plugin.get(), preset));
+    ASSERT_TRUE (loadVst3PresetFile (*plugin, preset));
 
     // The state holds neither bypass: ours is no part of a slot, the client's is the host's own.
     for (int i = 0; i < parameters.size(); ++i)

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <limits>
+
 #if JUCE_WINDOWS
 #include <windows.h>
 #else
@@ -25,4 +28,18 @@ double threadCpuMilliseconds()
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
     return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 #endif
+}
+
+double fastestThreadCpuMilliseconds (const std::function<void()>& work, int runs)
+{
+    auto fastest = std::numeric_limits<double>::max();
+
+    for (int run = 0; run < runs; ++run)
+    {
+        const auto start = threadCpuMilliseconds();
+        work();
+        fastest = std::min (fastest, threadCpuMilliseconds() - start);
+    }
+
+    return fastest;
 }

@@ -53,14 +53,6 @@ namespace
         setValue (p, "bypassOn", 1.0f);
         p.updateSlotDirty (1);
     }
-
-    std::vector<float> parameterValues (TrimbelAudioProcessor& p)
-    {
-        std::vector<float> values;
-        for (auto* id : ParameterIds::tracked)
-            values.push_back (valueOf (p, id));
-        return values;
-    }
 } // namespace
 
 TEST (HostStateChunk, BytesAreTheWrappedStateElementWithAttributesInOrder)

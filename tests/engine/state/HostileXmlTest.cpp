@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 using namespace StateTest;
 
@@ -21,24 +20,6 @@ namespace
     {
         const auto unitBytes = std::strlen (unit);
         return juce::String::repeatedString (unit, (int) (bytes / unitBytes));
-    }
-
-    /** The processor time of the fastest of a few runs of work. Wall-clock time would count the
-        time the system gave to other programs on a busy machine, which decided the comparison
-        by chance. */
-    double millisecondsOf (const std::function<void()>& work)
-    {
-        constexpr int runs = 3;
-        auto fastest = std::numeric_limits<double>::max();
-
-        for (int run = 0; run < runs; ++run)
-        {
-            const auto start = threadCpuMilliseconds();
-            work();
-            fastest = std::min (fastest, threadCpuMilliseconds() - start);
-        }
-
-        return fastest;
     }
 
     // The parser's time grows with the square of the references in one value; refusing them up
@@ -85,9 +66,9 @@ TEST (HostileXml, AFloodOfReferencesInAChunkCostsNoMoreThanPlainTextOfTheSameSiz
         const auto flood = wrapText (floodDocument (StateIds::hostStateTag, c.unit, c.spread, bytes));
         const auto plain = wrapText (floodDocument (StateIds::hostStateTag, "A", c.spread, bytes));
 
-        const auto plainMs = millisecondsOf ([&]
+        const auto plainMs = fastestThreadCpuMilliseconds ([&]
             { processor.setStateInformation (plain.getData(), (int) plain.getSize()); });
-        const auto floodMs = millisecondsOf ([&]
+        const auto floodMs = fastestThreadCpuMilliseconds ([&]
             { processor.setStateInformation (flood.getData(), (int) flood.getSize()); });
 
         EXPECT_LT (floodMs, allowedRatio * std::max (plainMs, floorMs)) << c.label << ": plain " << plainMs << " ms";
@@ -108,9 +89,9 @@ TEST_F (HostileXmlPreset, AFloodOfReferencesInAPresetFileCostsNoMoreThanPlainTex
         writeFile ("User/Flood.zel", floodDocument ("TRIMBELParamsV1", c.unit, c.spread, bytes));
         writeFile ("User/Plain.zel", floodDocument ("TRIMBELParamsV1", "A", c.spread, bytes));
 
-        const auto plainMs = millisecondsOf ([&]
+        const auto plainMs = fastestThreadCpuMilliseconds ([&]
             { manager->loadPresetFile (manager->resolvePresetFile ("User/Plain")); });
-        const auto floodMs = millisecondsOf ([&]
+        const auto floodMs = fastestThreadCpuMilliseconds ([&]
             { manager->loadPresetFile (manager->resolvePresetFile ("User/Flood")); });
 
         EXPECT_LT (floodMs, allowedRatio * std::max (plainMs, floorMs)) << c.label << ": plain " << plainMs << " ms";

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <vector>
 
 using namespace StateTest;
 
@@ -57,16 +56,6 @@ namespace
 
     /** The start of a key, enough to tell a default name from a long one in a failure. */
     juce::String head (const juce::String& key) { return key.substring (0, 24) + (key.length() > 24 ? "..." : ""); }
-
-    std::vector<float> parameterValues (TrimbelAudioProcessor& processor)
-    {
-        std::vector<float> values;
-
-        for (auto* parameter : processor.getParameters())
-            values.push_back (parameter->getValue());
-
-        return values;
-    }
 
     class PresetKeyRoundTrip : public ::testing::TestWithParam<KeyCase>
     {

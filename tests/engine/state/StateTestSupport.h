@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace StateTest
 {
@@ -36,6 +37,17 @@ namespace StateTest
     inline float valueOf (TrimbelAudioProcessor& processor, const char* id)
     {
         return processor.apvts.getRawParameterValue (id)->load();
+    }
+
+    /** The values of the parameters a slot tracks, in their own units. */
+    inline std::vector<float> parameterValues (TrimbelAudioProcessor& processor)
+    {
+        std::vector<float> values;
+
+        for (auto* id : ParameterIds::tracked)
+            values.push_back (valueOf (processor, id));
+
+        return values;
     }
 
     /** A normalised baseline value for a value in a parameter's own units, not snapped to its step. */
