@@ -142,24 +142,23 @@ bool PresetManager::loadDefaultPreset()
     if (!target.existsAsFile())
         return false;
 
-    loadPresetFile (target);
-    return true;
+    return loadPresetFile (target);
 }
 
-void PresetManager::loadPresetFile (const juce::File& file)
+bool PresetManager::loadPresetFile (const juce::File& file)
 {
     if (file == juce::File() || !isInside (file, presetsRoot) || !file.existsAsFile())
-        return;
+        return false;
 
     const auto xml = PresetFileReader::readPresetXml (file);
 
     if (xml == nullptr)
-        return;
+        return false;
 
     auto tree = juce::ValueTree::fromXml (*xml);
 
     if (!tree.isValid() || tree.getType() != apvts->state.getType())
-        return;
+        return false;
 
     removeInstanceProperties (tree);
 
@@ -177,6 +176,8 @@ void PresetManager::loadPresetFile (const juce::File& file)
 
     if (onPresetLoaded)
         onPresetLoaded (keyForFile (file));
+
+    return true;
 }
 
 juce::StringArray PresetManager::listPresetKeys() const

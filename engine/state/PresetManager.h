@@ -35,11 +35,12 @@ public:
         const juce::File& appDataFolder = getUserAppDataFolder(),
         PresetFileWriter fileWriter = {});
 
-    /** Replaces the parameter state with a preset file below "Presets" and reports its key;
-        anything that is not a readable preset of this plug-in is ignored. */
-    void loadPresetFile (const juce::File& file);
+    /** Replaces the parameter state with a preset file below "Presets" and reports its key.
+        False, with nothing changed and nothing reported, for anything that is not a readable
+        preset of this plug-in. */
+    bool loadPresetFile (const juce::File& file);
 
-    /** Loads "Factory/Default.zel"; false when the file does not exist. */
+    /** Loads "Factory/Default.zel"; false when the file does not exist or cannot be loaded. */
     bool loadDefaultPreset();
 
     /** Every preset key in the library that resolves back to its own file, sorted ignoring letter
