@@ -58,7 +58,7 @@ bool TrimbelAudioProcessor::applyStateBlob (const juce::MemoryBlock& blob)
 
     const auto applied = [&]
     {
-        auto tree = SlotBlob::toTree (blob, apvts.state.getType());
+        auto tree = knownParameterState (SlotBlob::toTree (blob, apvts.state.getType()));
 
         if (!tree.isValid())
             return false;
@@ -66,7 +66,6 @@ bool TrimbelAudioProcessor::applyStateBlob (const juce::MemoryBlock& blob)
         const auto live = apvts.copyState();
         migrateFilterOffSentinels (tree);
         removeNonSlotState (tree);
-        removeNonFiniteParamValues (tree);
 
         // A slot never carries bypass: the live one stays.
         copyParamChild (live, tree, ParameterIds::bypassOn);
@@ -167,7 +166,9 @@ bool TrimbelAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& blo
 {
     slot = clampSlot (slot);
 
-    auto tree = SlotBlob::toTree (blob, apvts.state.getType());
+    // Only what the plug-in knows is kept, so whatever a slot holds can be switched to, saved
+    // and read back.
+    auto tree = knownParameterState (SlotBlob::toTree (blob, apvts.state.getType()));
 
     if (!tree.isValid())
         return false;
@@ -445,6 +446,17 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (applied < 0)
         return;
 
+    // A slot the chunk cannot restore takes the other one whole, state, name, flags and
+    // baseline, so both stay usable and no name comes back with another slot's values.
+    if (const auto other = 1 - applied; !isValidStateBlob (chunk->blobs[other]))
+    {
+        copyBlock (chunk->blobs[other], chunk->blobs[applied]);
+        chunk->presetNames[other] = chunk->presetNames[applied];
+        chunk->dirty[other] = chunk->dirty[applied];
+        chunk->hasBaseline[other] = chunk->hasBaseline[applied];
+        chunk->baselines[other] = chunk->baselines[applied];
+    }
+
     setSlotPresetNames (chunk->presetNames[0], chunk->presetNames[1]);
     uiShortcutsEnabled.store (chunk->uiShortcutsEnabled, relaxed);
 
@@ -467,18 +479,6 @@ void TrimbelAudioProcessor::setStateInformation (const void* data, int sizeInByt
         return;
 
     isStateA.store (applied == 0, relaxed);
-
-    // A slot the chunk could not restore takes the applied state, so both slots stay usable.
-    const auto other = 1 - applied;
-
-    if (!isValidStateBlob (chunk->blobs[other]))
-    {
-        juce::MemoryBlock live;
-        captureCurrentState (live);
-
-        const juce::SpinLock::ScopedLockType lock (slotStateLock);
-        copyBlock (slotStates[other], live);
-    }
 
     if (!slotHasBaseline[applied].load (relaxed))
         captureSlotBaseline (applied);

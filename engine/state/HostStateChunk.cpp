@@ -1,21 +1,18 @@
 #include "HostStateChunk.h"
 
 #include "BinaryXml.h"
-#include "PresetListing.h"
 #include "SlotBlob.h"
 #include "SlotTreeHelpers.h"
 #include "XmlInputGuard.h"
 
 namespace
 {
-    // The slots' preset keys are the only values of a chunk that hold references, and a key the
-    // listing finds has its folder levels and a file name, each at most 255 bytes or UTF-16 units,
-    // which the writer escapes into at most 8 bytes and one reference apiece. A chunk holding two
-    // such keys must pass the reader's guard, or a state saved from the library would be lost.
-    constexpr int longestNameUnits = 255;
-    constexpr int longestKeyUnits = (PresetListing::maxFolderDepth + 1) * (longestNameUnits + 1);
-    static_assert (longestKeyUnits * 8 <= XmlInputGuard::maxReferencingValueBytes);
-    static_assert (2 * longestKeyUnits <= XmlInputGuard::maxReferences);
+    // The slots' preset keys are the only values of a chunk that hold references. A slot only
+    // ever holds a key as long as one the library lists, which the writer escapes into at most 8
+    // bytes and one reference per UTF-16 unit. A chunk holding two such keys must pass the
+    // reader's guard, or a state the plug-in saved would be lost.
+    static_assert (StateIds::longestKeyUnits * 8 <= XmlInputGuard::maxReferencingValueBytes);
+    static_assert (2 * StateIds::longestKeyUnits <= XmlInputGuard::maxReferences);
 
     const char* const slotTextTags[2] { "STATE_A", "STATE_B" };
     const char* const presetAttributes[2] { "slotPresetA", "slotPresetB" };
@@ -125,11 +122,8 @@ void normaliseSlotBlob (juce::MemoryBlock& blob)
     if (blob.isEmpty())
         return;
 
-    auto tree = SlotBlob::toTreeOfAnyType (blob);
+    const auto tree = knownParameterState (SlotBlob::toTreeOfAnyType (blob));
 
-    if (!tree.isValid())
-        return;
-
-    removeInstanceProperties (tree);
-    blob = SlotBlob::fromTree (tree);
+    if (tree.isValid())
+        blob = SlotBlob::fromTree (tree);
 }

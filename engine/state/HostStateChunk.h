@@ -39,5 +39,6 @@ struct HostStateChunk
     limit (the announced size is checked before anything is allocated). */
 void decodeSlotBlob (juce::MemoryBlock& out, const juce::String& text);
 
-/** Drops the instance-wide properties from a blob that parses; leaves other blobs as they are. */
+/** Keeps only what the plug-in knows of a blob that parses (knownParameterState); leaves other
+    blobs as they are. */
 void normaliseSlotBlob (juce::MemoryBlock& blob);

@@ -1,14 +1,12 @@
 #include "PresetFileReader.h"
 
+#include "BinaryXml.h"
 #include "XmlInputGuard.h"
-
-#include <limits>
 
 namespace
 {
-    // A preset is two levels deep. The number of elements costs the parser only linear time, so the
-    // file size bounds it well enough.
-    constexpr XmlInputGuard::Limits presetLimits { 32, std::numeric_limits<int>::max() };
+    // A preset is two levels deep and holds one element per parameter.
+    constexpr XmlInputGuard::Limits presetLimits { 32, BinaryXml::maxElementTags };
 } // namespace
 
 namespace PresetFileReader

@@ -4,7 +4,8 @@
 
 /** Reads preset files defensively, since they may come from anywhere: a file larger than any
     preset could be is refused unread, a document that XmlInputGuard refuses (a DOCTYPE, too many
-    references, nesting far deeper than a preset) is refused before parsing, and nothing outside
+    references, nesting far deeper than a preset, many more elements, attributes or names than
+    a preset holds) is refused before parsing, and nothing outside
     the file itself is ever opened. */
 namespace PresetFileReader
 {

@@ -5,6 +5,7 @@
 #include "PresetListing.h"
 #include "PresetNames.h"
 #include "SlotTreeHelpers.h"
+#include "StateIds.h"
 
 namespace
 {
@@ -155,16 +156,22 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     if (xml == nullptr)
         return false;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    // A preset's key names the slot that holds it, so a file whose key is longer than any the
+    // library lists is no preset of it.
+    const auto key = keyForFile (file);
 
-    if (!tree.isValid() || tree.getType() != apvts->state.getType())
+    if (!StateIds::isListableKeyLength (key))
         return false;
 
-    removeInstanceProperties (tree);
+    const auto fromFile = juce::ValueTree::fromXml (*xml);
 
-    // A value that is no number ("nan", "inf") would reach the host and the signal chain as one;
-    // dropped, the parameter takes its default as if the file did not hold it.
-    removeNonFiniteParamValues (tree);
+    if (!fromFile.isValid() || fromFile.getType() != apvts->state.getType())
+        return false;
+
+    // Only the parameters are kept, so that the live state a preset leaves can be saved, switched
+    // and read back whatever else a hand-made file holds. A value that is no number ("nan",
+    // "inf") is dropped there too, rather than reaching the host and the signal chain.
+    const auto tree = knownParameterState (fromFile);
 
     {
         const RestoreFlagsRaiser raiser (restoreFlag, ignoreFlag);
@@ -175,7 +182,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     }
 
     if (onPresetLoaded)
-        onPresetLoaded (keyForFile (file));
+        onPresetLoaded (key);
 
     return true;
 }

@@ -1,20 +1,55 @@
 #include "PresetNames.h"
 
+#include <cstring>
+#include <vector>
+
 namespace
 {
     bool isForbiddenNameCharacter (juce::juce_wchar c)
     {
-        return c < 32 || juce::String ("\"*/:<>?\\|").containsChar (c);
+        return c < 32 || (c < 128 && std::strchr ("\"*/:<>?\\|", (int) c) != nullptr);
     }
 
-    juce::String dropTrailingDotsAndSpaces (juce::String text)
+    bool isDotOrBlank (juce::juce_wchar c)
     {
-        text = text.trim();
+        return c == '.' || juce::CharacterFunctions::isWhitespace (c);
+    }
 
-        while (text.isNotEmpty() && (text.getLastCharacter() == '.' || text.getLastCharacter() == ' '))
-            text = text.dropLastCharacters (1);
+    juce::String dropTrailingDotsAndSpaces (const juce::String& text)
+    {
+        return text.trim().trimCharactersAtEnd (". ").trim();
+    }
 
-        return text.trim();
+    /** The characters of a typed name with every forbidden one a space, every run of spaces one
+        space, and no dots or blanks at either end: one pass, whatever the name's length. */
+    juce::String cleanedCharacters (const juce::String& text)
+    {
+        std::vector<juce::juce_wchar> cleaned;
+        cleaned.reserve ((size_t) text.length() + 1);
+
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+        {
+            const auto c = isForbiddenNameCharacter (*p) ? juce::juce_wchar (' ') : *p;
+
+            if (c != ' ' || cleaned.empty() || cleaned.back() != ' ')
+                cleaned.push_back (c);
+        }
+
+        auto end = cleaned.size();
+
+        while (end > 0 && isDotOrBlank (cleaned[end - 1]))
+            --end;
+
+        // Leading dots are dropped too: a name starting with a dot would be a hidden file, which
+        // the library never lists.
+        size_t start = 0;
+
+        while (start < end && isDotOrBlank (cleaned[start]))
+            ++start;
+
+        cleaned.resize (end);
+        cleaned.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (cleaned.data() + start));
     }
 
     bool isInvalidName (const juce::String& text)
@@ -58,17 +93,7 @@ namespace PresetNames
         if (text.endsWithIgnoreCase (".zel"))
             text = text.dropLastCharacters (4);
 
-        juce::String cleaned;
-
-        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-            cleaned += isForbiddenNameCharacter (*p) ? juce::juce_wchar (' ') : *p;
-
-        while (cleaned.contains ("  "))
-            cleaned = cleaned.replace ("  ", " ");
-
-        // Leading dots are dropped too: a name starting with a dot would be a hidden file, which
-        // the library never lists.
-        text = dropTrailingDotsAndSpaces (cleaned).trimCharactersAtStart (". ");
+        text = cleanedCharacters (text);
 
         if (isInvalidName (text))
         {

@@ -3,7 +3,10 @@
 #include "StateIds.h"
 #include "engine/params/ParameterIds.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -48,6 +51,76 @@ namespace
         }
     }
 } // namespace
+
+juce::ValueTree knownParameterState (const juce::ValueTree& tree)
+{
+    if (!tree.isValid())
+        return {};
+
+    // The last direct child that names a parameter decides its value, as in the framework.
+    std::array<int, ParameterIds::numRaw> lastChild;
+    lastChild.fill (-1);
+
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+    {
+        const auto id = tree.getChild (i).getProperty (StateIds::paramId).toString();
+        const auto known = std::find_if (ParameterIds::raw.begin(), ParameterIds::raw.end(), [&id] (const char* raw)
+            { return id == raw; });
+
+        if (known != ParameterIds::raw.end())
+            lastChild[(size_t) (known - ParameterIds::raw.begin())] = i;
+    }
+
+    struct Kept
+    {
+        int position;
+        const char* id;
+        std::optional<double> value;
+    };
+
+    std::vector<Kept> kept;
+
+    for (size_t p = 0; p < lastChild.size(); ++p)
+    {
+        if (lastChild[p] < 0)
+            continue;
+
+        const auto child = tree.getChild (lastChild[p]);
+
+        // Without a value the framework gives the parameter its default; a value that is no
+        // number ("nan", "inf") is dropped, so the parameter keeps what it had. A number is
+        // rounded to float as the parameter would, so that its written text reads back the same.
+        if (!child.hasProperty (StateIds::paramValue))
+        {
+            kept.push_back ({ lastChild[p], ParameterIds::raw[p], std::nullopt });
+        }
+        else if (const auto value = (float) (double) child.getProperty (StateIds::paramValue); std::isfinite (value))
+        {
+            kept.push_back ({ lastChild[p], ParameterIds::raw[p], (double) value });
+        }
+    }
+
+    std::sort (kept.begin(), kept.end(), [] (const Kept& a, const Kept& b)
+        { return a.position < b.position; });
+
+    juce::ValueTree known (tree.getType());
+
+    if (tree.hasProperty (StateIds::filterOffSentinelsVersion))
+        known.setProperty (StateIds::filterOffSentinelsVersion, 1, nullptr);
+
+    for (const auto& param : kept)
+    {
+        juce::ValueTree child (StateIds::paramTag);
+        child.setProperty (StateIds::paramId, param.id, nullptr);
+
+        if (param.value.has_value())
+            child.setProperty (StateIds::paramValue, *param.value, nullptr);
+
+        known.appendChild (child, nullptr);
+    }
+
+    return known;
+}
 
 void migrateFilterOffSentinels (juce::ValueTree& tree)
 {

@@ -1,12 +1,19 @@
 #include "XmlInputGuard.h"
 
 #include <algorithm>
+#include <array>
 
 namespace XmlInputGuard
 {
     namespace
     {
         constexpr auto npos = std::string_view::npos;
+
+        bool isNameByte (char c)
+        {
+            return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '=' && c != '/' && c != '>' && c != '<'
+                   && c != '"' && c != '\'';
+        }
 
         // The markup characters are ASCII, so the UTF-8 bytes can be scanned directly.
         class Scanner
@@ -89,6 +96,8 @@ namespace XmlInputGuard
             // a value the same as ours.
             bool readStartTag()
             {
+                int namesInTag = 0;
+
                 for (auto i = pos + 1; i < xml.size(); ++i)
                 {
                     const auto c = xml[i];
@@ -125,9 +134,41 @@ namespace XmlInputGuard
                         pos = i + 1;
                         return true;
                     }
+                    else if (isNameByte (c))
+                    {
+                        // The first name is the tag's, every further one an attribute's.
+                        auto end = i + 1;
+
+                        while (end < xml.size() && isNameByte (xml[end]))
+                            ++end;
+
+                        if (++namesInTag > maxAttributesPerElement + 1 || !addName (xml.substr (i, end - i)))
+                            return false;
+
+                        i = end - 1;
+                    }
                 }
 
                 return false;
+            }
+
+            // At most maxDistinctNames names, each at most maxNameBytes long, are kept, so a
+            // lookup costs a bounded number of short comparisons.
+            bool addName (std::string_view name)
+            {
+                if (name.size() > (size_t) maxNameBytes)
+                    return false;
+
+                const auto known = distinctNames.begin() + numDistinctNames;
+
+                if (std::find (distinctNames.begin(), known, name) != known)
+                    return true;
+
+                if (numDistinctNames == maxDistinctNames)
+                    return false;
+
+                distinctNames[(size_t) numDistinctNames++] = name;
+                return true;
             }
 
             std::string_view xml;
@@ -136,6 +177,8 @@ namespace XmlInputGuard
             int depth = 0;
             int elementTags = 0;
             int references = 0;
+            std::array<std::string_view, maxDistinctNames> distinctNames;
+            int numDistinctNames = 0;
         };
     } // namespace
 

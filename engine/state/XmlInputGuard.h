@@ -18,6 +18,19 @@ namespace XmlInputGuard
         int maxElementTags;
     };
 
+    /** Most attributes on one element. The framework looks an attribute up by name with a linear
+        search each time it adds one to an element or a tree, so their cost grows with the square
+        of their number. Ours carry at most a dozen. */
+    inline constexpr int maxAttributesPerElement = 32;
+
+    /** Most distinct tag and attribute names in one document. The framework keeps every name in
+        one sorted pool for the whole process and moves the pool's tail for each new one, so a
+        document of many distinct names costs the square of their number. Ours use fewer than 20. */
+    inline constexpr int maxDistinctNames = 64;
+
+    /** Longest tag or attribute name, in bytes; ours are under 32. */
+    inline constexpr int maxNameBytes = 128;
+
     /** Most references ("&amp;", "&#65;" and the like) in one document. The most we write are
         in a host chunk's two preset keys, each with at most one per byte of its path, which stays
         under 4,096 bytes on Linux, or one per UTF-16 unit of the at most 2,303 of a listed key on
@@ -33,8 +46,10 @@ namespace XmlInputGuard
 
     /** True when the UTF-8 text holds no declaration ("<!" other than a comment or a CDATA
         section, which covers DOCTYPE and ENTITY), every comment, CDATA section, processing
-        instruction and tag is closed, nesting and start tags stay within the limits, there are
-        no more references than allowed and only short attribute values hold any. A tag may
-        contain nothing but names, "=", quoted values and blanks. */
+        instruction and tag is closed, nesting and start tags stay within the limits, no element
+        has more attributes, and the document no more distinct or longer names, than allowed,
+        there are no more references than allowed and only short attribute values hold any. A
+        tag may contain nothing but names, "=", quoted values and blanks. Takes time linear in
+        the text's length. */
     bool isSafeToParse (std::string_view utf8, const Limits& limits);
 } // namespace XmlInputGuard
