@@ -35,7 +35,7 @@ namespace BinaryXml
         if (!juce::CharPointer_UTF8::isValidString (bytes + headerBytes, (int) textBytes))
             return {};
 
-        if (!XmlInputGuard::isSafeToParse ({ bytes + headerBytes, textBytes }, { maxElementTags, maxElementTags }))
+        if (!XmlInputGuard::isSafeToParse ({ bytes + headerBytes, textBytes }, XmlInputGuard::documentLimits))
             return {};
 
         return juce::parseXML (juce::String::fromUTF8 (bytes + headerBytes, (int) textBytes));

@@ -5,14 +5,9 @@
 /** The framework's binary wrapper around one XML element: "VC2!", the little-endian length of the
     text, the UTF-8 text on a single line and a zero byte. Host chunks and slot blobs arrive from
     outside, so reading refuses documents that the framework cannot handle safely: text that is
-    not UTF-8, and whatever XmlInputGuard refuses, with a limit on element tags far above what our
-    documents hold. */
+    not UTF-8, and whatever XmlInputGuard refuses with its limits for our documents. */
 namespace BinaryXml
 {
-    /** Most element tags a document may open; ours hold a few dozen. The parser recurses once per
-        nesting level, so this also bounds its stack depth. */
-    inline constexpr int maxElementTags = 512;
-
     /** The element held by the bytes, or null when they are not a wrapped, parseable document. */
     std::unique_ptr<juce::XmlElement> read (const void* data, size_t sizeInBytes);
 

@@ -14,13 +14,20 @@ namespace
     static_assert (StateIds::longestKeyUnits * 8 <= XmlInputGuard::maxReferencingValueBytes);
     static_assert (2 * StateIds::longestKeyUnits <= XmlInputGuard::maxReferences);
 
-    const char* const slotTextTags[2] { "STATE_A", "STATE_B" };
-    const char* const presetAttributes[2] { "slotPresetA", "slotPresetB" };
-    const char* const dirtyAttributes[2] { "slotDirtyA", "slotDirtyB" };
-    const char* const hasBaselineAttributes[2] { "slotHasBaselineA", "slotHasBaselineB" };
-    const char* const baselineAttributes[2] { "slotBaselineA01", "slotBaselineB01" };
+    constexpr const char* slotTextTags[2] { "STATE_A", "STATE_B" };
+    constexpr const char* presetAttributes[2] { "slotPresetA", "slotPresetB" };
+    constexpr const char* dirtyAttributes[2] { "slotDirtyA", "slotDirtyB" };
+    constexpr const char* hasBaselineAttributes[2] { "slotHasBaselineA", "slotHasBaselineB" };
+    constexpr const char* baselineAttributes[2] { "slotBaselineA01", "slotBaselineB01" };
     constexpr const char* shortcutsAttribute = "uiShortcutsEnabled";
     constexpr const char* versionAttribute = "pluginVersion";
+
+    // The root's attributes: the active slot, the shortcuts, four per slot and the version; its
+    // names: those, the root's tag and the two slot texts'.
+    constexpr int rootAttributes = 2 + 4 * 2 + 1;
+    static_assert (rootAttributes <= XmlInputGuard::maxAttributesPerElement);
+    static_assert (rootAttributes + 3 <= XmlInputGuard::maxDistinctNames);
+    static_assert (1 + std::size (slotTextTags) <= (size_t) XmlInputGuard::documentLimits.maxElementTags);
 
     juce::String textOfFirstChild (const juce::XmlElement& root, const char* tag)
     {

@@ -1,13 +1,6 @@
 #include "PresetFileReader.h"
 
-#include "BinaryXml.h"
 #include "XmlInputGuard.h"
-
-namespace
-{
-    // A preset is two levels deep and holds one element per parameter.
-    constexpr XmlInputGuard::Limits presetLimits { 32, BinaryXml::maxElementTags };
-} // namespace
 
 namespace PresetFileReader
 {
@@ -36,7 +29,7 @@ namespace PresetFileReader
         // Decodes UTF-8 or UTF-16, with or without a byte-order mark.
         const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 
-        if (!XmlInputGuard::isSafeToParse ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, presetLimits))
+        if (!XmlInputGuard::isSafeToParse ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, XmlInputGuard::documentLimits))
             return {};
 
         return juce::XmlDocument::parse (text);

@@ -1,6 +1,7 @@
 #include "SlotTreeHelpers.h"
 
 #include "StateIds.h"
+#include "XmlInputGuard.h"
 #include "engine/params/ParameterIds.h"
 
 #include <algorithm>
@@ -51,6 +52,12 @@ namespace
         }
     }
 } // namespace
+
+// What knownParameterState keeps, written by any of our writers, passes the readers' guard: the
+// root and a PARAM per parameter, at most two attributes apiece, five names (root, marker, PARAM,
+// "id", "value") and numbers alone as values.
+static_assert (1 + ParameterIds::numRaw <= XmlInputGuard::documentLimits.maxElementTags);
+static_assert (2 <= XmlInputGuard::maxAttributesPerElement && 5 <= XmlInputGuard::maxDistinctNames);
 
 juce::ValueTree knownParameterState (const juce::ValueTree& tree)
 {

@@ -18,6 +18,12 @@ namespace XmlInputGuard
         int maxElementTags;
     };
 
+    /** The limits for every document that reaches a slot or the live state (host chunks, slot
+        blobs, preset files), so that each way in takes and refuses the same things. Ours are two
+        levels deep and hold one element per parameter; the start tags also bound the parser's
+        recursion. */
+    inline constexpr Limits documentLimits { 32, 512 };
+
     /** Most attributes on one element. The framework looks an attribute up by name with a linear
         search each time it adds one to an element or a tree, so their cost grows with the square
         of their number. Ours carry at most a dozen. */

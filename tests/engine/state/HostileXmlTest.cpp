@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace StateTest;
 
@@ -135,6 +136,38 @@ TEST (HostileXml, TheGuardAcceptsWhatWeWriteAndRefusesOnlyWhatIsUnsafe)
     { return "<r>" + juce::String::repeatedString ("&amp;", count).toStdString() + "</r>"; };
     EXPECT_TRUE (XmlInputGuard::isSafeToParse (references (XmlInputGuard::maxReferences), limits));
     EXPECT_FALSE (XmlInputGuard::isSafeToParse (references (XmlInputGuard::maxReferences + 1), limits));
+
+    // The framework's cost grows with the square of the attributes of one element and of the
+    // distinct names in a document: both are bounded, and so is a name's length.
+    const auto& ours = XmlInputGuard::documentLimits;
+    const auto attributes = [] (int count)
+    {
+        std::string text = "<r";
+
+        for (int i = 0; i < count; ++i)
+            text.append (" a").append (std::to_string (i)).append ("=\"\"");
+
+        return text + "/>";
+    };
+    const auto elementNames = [] (int count)
+    {
+        std::string text = "<r>";
+
+        for (int i = 1; i < count; ++i)
+            text.append ("<e").append (std::to_string (i)).append ("/>");
+
+        return text + "</r>";
+    };
+    const auto nameOfLength = [] (int bytes)
+    { return "<r " + std::string ((size_t) bytes, 'n') + "=\"1\"/>"; };
+
+    EXPECT_TRUE (XmlInputGuard::isSafeToParse (attributes (XmlInputGuard::maxAttributesPerElement), ours));
+    EXPECT_FALSE (XmlInputGuard::isSafeToParse (attributes (XmlInputGuard::maxAttributesPerElement + 1), ours));
+    EXPECT_TRUE (XmlInputGuard::isSafeToParse (elementNames (XmlInputGuard::maxDistinctNames), ours));
+    EXPECT_FALSE (XmlInputGuard::isSafeToParse (elementNames (XmlInputGuard::maxDistinctNames + 1), ours));
+    EXPECT_TRUE (XmlInputGuard::isSafeToParse ("<r>" + std::string (4000, ' ') + "</r>", ours)) << "text is no name";
+    EXPECT_TRUE (XmlInputGuard::isSafeToParse (nameOfLength (XmlInputGuard::maxNameBytes), ours));
+    EXPECT_FALSE (XmlInputGuard::isSafeToParse (nameOfLength (XmlInputGuard::maxNameBytes + 1), ours));
 }
 
 TEST (HostileXml, ACommentOrCdataKeepsAChunksSettingsButADocumentTypeIsRefused)

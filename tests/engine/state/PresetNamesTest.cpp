@@ -1,5 +1,6 @@
 #include "engine/state/PresetManager.h"
 #include "engine/state/PresetNames.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,35 @@ namespace
         { repeated ("a", 63) + " " + repeated ("c", 6), repeated ("a", 63), {} },
     };
 } // namespace
+
+TEST (PresetNames, SanitiseCleansAMegabyteNameInLinearTime)
+{
+    // A slot's key can come from a host project and be proposed as a name to save under; the
+    // cleaning once took minutes for a long run of characters it replaces or drops.
+    constexpr int length = 1 << 20;
+    constexpr double allowedCpuMs = 200.0;
+
+    const SanitiseCase cases[] {
+        { repeated ("a", length), repeated ("a", 64), {} },
+        { repeated (">", length), {}, invalid },
+        { repeated (".", length), {}, invalid },
+        { "a" + repeated (". ", length / 2) + "b", "a", {} }, // cut to 64 characters, then the dots go
+        { "a" + repeated (" ", length) + "b", "a b", {} },
+        { repeated ("<", length / 2) + "b" + repeated ("?", length / 2), "b", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        const auto start = threadCpuMilliseconds();
+        const auto cleaned = PresetManager::sanitisePresetName (c.input, error);
+        const auto elapsed = threadCpuMilliseconds() - start;
+
+        EXPECT_EQ (cleaned, c.expected) << c.input.substring (0, 8);
+        EXPECT_EQ (error, c.error) << c.input.substring (0, 8);
+        EXPECT_LT (elapsed, allowedCpuMs) << c.input.substring (0, 8);
+    }
+}
 
 TEST (PresetNames, SanitiseCleansOrRefusesNames)
 {

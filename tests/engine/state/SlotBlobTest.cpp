@@ -3,6 +3,7 @@
 #include "engine/TrimbelAudioProcessor.h"
 #include "engine/state/BinaryXml.h"
 #include "engine/state/SlotBlob.h"
+#include "engine/state/XmlInputGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,8 @@ TEST (SlotBlob, BytesAreTheFrameworksBinaryXml)
 
 TEST (BinaryXml, ReadsWhatTheFrameworkWritesAndAcceptsModestNesting)
 {
-    auto xml = juce::parseXML ("<root a=\"1\">" + nested (200) + "</root>");
+    // The root and the deepest nesting any of our documents may reach below it.
+    auto xml = juce::parseXML ("<root a=\"1\">" + nested (XmlInputGuard::documentLimits.maxDepth - 1) + "</root>");
     ASSERT_NE (xml, nullptr);
     const auto bytes = BinaryXml::write (*xml);
 
