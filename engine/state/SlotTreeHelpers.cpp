@@ -177,15 +177,3 @@ void resetParamsToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTree
 {
     resetNode (tree, apvts);
 }
-
-void removeNonFiniteParamValues (juce::ValueTree& tree)
-{
-    for (auto i = tree.getNumChildren(); --i >= 0;)
-    {
-        const auto child = tree.getChild (i);
-
-        if (child.hasType (StateIds::paramTag) && child.hasProperty (StateIds::paramValue)
-            && !std::isfinite ((float) (double) child.getProperty (StateIds::paramValue)))
-            tree.removeChild (i, nullptr);
-    }
-}

@@ -34,7 +34,3 @@ bool copyParamChild (const juce::ValueTree& from, juce::ValueTree& to, const juc
 
 /** Sets the value of every PARAM, at any depth, that names a parameter of `apvts` to its default. */
 void resetParamsToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts);
-
-/** Removes direct PARAM children whose value is not a finite number: applied, the parameter then
-    takes its default, as for a missing PARAM, instead of NaN or infinity from untrusted data. */
-void removeNonFiniteParamValues (juce::ValueTree& tree);

@@ -87,32 +87,45 @@ namespace
     const HandMadeCase handMadeCases[] {
         { "an ordinary preset", glueFactoryText, true },
         { "400 unknown empty elements", []
-            { return withElements (juce::String::repeatedString ("<X/>", 400)); }, true },
+            { return withElements (juce::String::repeatedString ("<X/>", 400)); },
+            true },
         { "600 unknown empty elements", []
-            { return withElements (juce::String::repeatedString ("<X/>", 600)); }, false },
+            { return withElements (juce::String::repeatedString ("<X/>", 600)); },
+            false },
         { "a root attribute of 100,000 letters and an e-acute", []
-            { return withRootAttributes ("note=\"" + repeated ("a", 100000) + repeated ("\xc3\xa9", 1) + "\""); }, true },
+            { return withRootAttributes ("note=\"" + repeated ("a", 100000) + repeated ("\xc3\xa9", 1) + "\""); },
+            true },
         { "a root attribute of 4,097 e-acutes", []
-            { return withRootAttributes ("note=\"" + repeated ("\xc3\xa9", 4097) + "\""); }, true },
+            { return withRootAttributes ("note=\"" + repeated ("\xc3\xa9", 4097) + "\""); },
+            true },
         { "a root attribute of 6,145 greater-than signs", []
-            { return withRootAttributes ("note=\"" + repeated (">", 6145) + "\""); }, true },
+            { return withRootAttributes ("note=\"" + repeated (">", 6145) + "\""); },
+            true },
         { "unknown parameters, a nested PARAM and a duplicate", []
             { return withElements ("<PARAM id=\"oldKnob\" value=\"3\"/><Group><PARAM id=\"inputGain\" value=\"9\"/></Group>"
-                                   "<PARAM id=\"outputGain\" value=\"-0.5\"/>"); }, true },
+                                   "<PARAM id=\"outputGain\" value=\"-0.5\"/>"); },
+            true },
         { "a file cut in half", []
-            { return glueFactoryText().substring (0, glueFactoryText().length() / 2); }, false },
+            { return glueFactoryText().substring (0, glueFactoryText().length() / 2); },
+            false },
         { "elements nested 40 deep", []
-            { return withElements (juce::String::repeatedString ("<N>", 40) + juce::String::repeatedString ("</N>", 40)); }, false },
+            { return withElements (juce::String::repeatedString ("<N>", 40) + juce::String::repeatedString ("</N>", 40)); },
+            false },
         { "a file over 1 MiB", []
-            { return withElements ("<!--" + repeated ("x", (int) PresetFileReader::maxPresetFileBytes) + "-->"); }, false },
+            { return withElements ("<!--" + repeated ("x", (int) PresetFileReader::maxPresetFileBytes) + "-->"); },
+            false },
         { "a value with references past the guard's limit", []
-            { return withRootAttributes ("note=\"" + repeated ("&amp;", XmlInputGuard::maxReferencingValueBytes / 5 + 1) + "\""); }, false },
+            { return withRootAttributes ("note=\"" + repeated ("&amp;", XmlInputGuard::maxReferencingValueBytes / 5 + 1) + "\""); },
+            false },
         { "100,000 empty root attributes", []
-            { return withRootAttributes (distinctAttributes (100000)); }, false },
+            { return withRootAttributes (distinctAttributes (100000)); },
+            false },
         { "elements of 400 distinct names", []
-            { return withElements (distinctElements (400)); }, false },
+            { return withElements (distinctElements (400)); },
+            false },
         { "a root of another type", []
-            { return glueFactoryText().replace ("TRIMBELParamsV1", "TRIMBELStateV1"); }, false },
+            { return glueFactoryText().replace ("TRIMBELParamsV1", "TRIMBELStateV1"); },
+            false },
     };
 
     /** A processor in a library of its own whose slot B holds one factory preset and slot A
@@ -289,17 +302,23 @@ namespace
 
     const KeyCase keyCases[] {
         { "6,150 raw greater-than signs", []
-            { return "User/" + repeated (">", 6150); }, false },
+            { return "User/" + repeated (">", 6150); },
+            false },
         { "6,139 raw greater-than signs", []
-            { return "User/" + repeated (">", 6139); }, false },
+            { return "User/" + repeated (">", 6139); },
+            false },
         { "4,096 e-acutes", []
-            { return "User/" + repeated ("\xc3\xa9", 4096); }, false },
+            { return "User/" + repeated ("\xc3\xa9", 4096); },
+            false },
         { "1 MB of letters", []
-            { return "User/" + repeated ("a", 1000000); }, false },
+            { return "User/" + repeated ("a", 1000000); },
+            false },
         { "double quotes as long as the longest listed key", []
-            { return "User/" + repeated ("\"", StateIds::longestKeyUnits - 5); }, true },
+            { return "User/" + repeated ("\"", StateIds::longestKeyUnits - 5); },
+            true },
         { "U+1F600 as long as the longest listed key", []
-            { return "User/" + repeated ("\xf0\x9f\x98\x80", (StateIds::longestKeyUnits - 5) / 2); }, true },
+            { return "User/" + repeated ("\xf0\x9f\x98\x80", (StateIds::longestKeyUnits - 5) / 2); },
+            true },
     };
 
     class ChunkKeyAdmission : public ::testing::TestWithParam<KeyCase>

@@ -135,15 +135,39 @@ TEST (SlotTreeHelpers, ResetParamsToDefaultsUsesEachParametersDefaultInItsOwnUni
     EXPECT_DOUBLE_EQ (valueOf (tree, "unknown"), 7.0);
 }
 
-TEST (SlotTreeHelpers, RemoveNonFiniteParamValuesKeepsOnlyFiniteNumbers)
+TEST (SlotTreeHelpers, KnownParameterStateKeepsWhatTheParametersWouldTakeAndNothingElse)
 {
     auto tree = paramsTree ({ param ("inputGain", 1.0) });
+    tree.setProperty ("filterOffSentinelsVersion", 1, nullptr);
+    tree.setProperty ("presetName", "User/Kick", nullptr);
+    tree.setProperty ("note", juce::String::repeatedString ("x", 1000), nullptr);
     tree.appendChild (juce::ValueTree ("PARAM", { { "id", "outputGain" }, { "value", "nan" } }), nullptr);
     tree.appendChild (juce::ValueTree ("PARAM", { { "id", "globalMix" }, { "value", "1e39" } }), nullptr);
     tree.appendChild (juce::ValueTree ("PARAM", { { "id", "hpfHz" }, { "value", "-1e39" } }), nullptr);
+    tree.appendChild (param ("lpfHz", 300.0), nullptr);
+    tree.appendChild (juce::ValueTree ("Other", { { "id", "lpfHz" }, { "value", "500" } }), nullptr); // the last one counts
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "divuPedalDivu" } }), nullptr); // takes the default
+    tree.appendChild (param ("unknown", 7.0), nullptr);
+    juce::ValueTree group ("Group");
+    group.appendChild (param ("inputGain", 9.0), nullptr); // not a direct child
+    tree.appendChild (group, nullptr);
 
-    removeNonFiniteParamValues (tree);
+    const auto known = knownParameterState (tree);
 
-    ASSERT_EQ (tree.getNumChildren(), 1);
-    EXPECT_EQ (tree.getChild (0).getProperty ("id").toString(), "inputGain");
+    EXPECT_EQ (known.getType(), tree.getType());
+    ASSERT_EQ (known.getNumProperties(), 1);
+    EXPECT_TRUE (known.hasProperty ("filterOffSentinelsVersion"));
+
+    ASSERT_EQ (known.getNumChildren(), 3);
+    EXPECT_EQ (known.getChild (0).getProperty ("id").toString(), "inputGain");
+    EXPECT_DOUBLE_EQ (valueOf (known, "inputGain"), 1.0);
+    EXPECT_EQ (known.getChild (1).getProperty ("id").toString(), "lpfHz");
+    EXPECT_DOUBLE_EQ (valueOf (known, "lpfHz"), 500.0);
+    EXPECT_EQ (known.getChild (2).getProperty ("id").toString(), "divuPedalDivu");
+    EXPECT_FALSE (known.getChild (2).hasProperty ("value"));
+
+    for (const auto& child : known)
+        EXPECT_TRUE (child.hasType ("PARAM"));
+
+    EXPECT_FALSE (knownParameterState ({}).isValid());
 }
