@@ -212,6 +212,14 @@ namespace
             ASSERT_TRUE (source->presetManager->saveUserPreset ("Saved Again").wasOk());
             EXPECT_TRUE (load (*restored, "User/Saved Again"));
             EXPECT_EQ (parameterValues (*restored), glueValues) << "the preset saved from the slot";
+
+            // The state menu's "Copy state" and "Copy A to B" take it too.
+            juce::MemoryBlock copied;
+            EXPECT_TRUE (source->getSlotState (0, copied));
+            EXPECT_TRUE (source->copySlot (0, 1));
+            source->switchToStateB();
+            EXPECT_EQ (parameterValues (*source), glueValues);
+            EXPECT_EQ (names (*source), std::make_pair (nameA, nameA));
         }
 
         FreshAppDataFolder appData;
