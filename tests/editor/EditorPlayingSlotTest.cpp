@@ -4,10 +4,12 @@
 // named in the slot that plays. The tests named ...InAWindow do the same through a real window on
 // a display (tools/test.sh runs them under Xvfb).
 
+#include "engine/state/FactoryPresets.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/DesktopWindows.h"
 #include "tests/support/FreshAppDataFolder.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/PresetCalloutContent.h"
 
 #include <thread>
@@ -194,6 +196,75 @@ INSTANTIATE_TEST_SUITE_P (Table, HostStateLoad,
         HostLoadCase { "messageThreadWhileHidden", false, true, false },
         HostLoadCase { "otherThreadPickedAtOnce", true, false, true }),
     [] (const ::testing::TestParamInfo<HostLoadCase>& param)
+    { return std::string (param.param.name); });
+
+//==================================================================================================
+// A user's action on "the slot that plays" right after a host's state load, before its change
+// message has reached the editor (which still shows B): it acts on A, which plays, and the editor
+// moves there first. Slot A is named "User/Mine" by then.
+
+struct SlotActionCase
+{
+    const char* name;
+    const char* display; // what the editor shows afterwards
+    void (*actAndCheck) (TrimbelAudioProcessorEditor& editor, TrimbelAudioProcessor& processor);
+};
+
+class ActionAfterHostStateLoad : public PlayingSlot,
+                                 public ::testing::WithParamInterface<SlotActionCase>
+{
+};
+
+TEST_P (ActionAfterHostStateLoad, ActsOnTheSlotThatPlays)
+{
+    const auto playsA = showBAfterSavingAStateThatPlaysA();
+    const auto mine = processor->presetManager->getUserFolder().getChildFile ("Mine.zel");
+    ASSERT_TRUE (mine.replaceWithText (FactoryPresets::factoryPresetXml ("Glue Factory.zel")));
+
+    processor->setStateInformation (playsA.getData(), (int) playsA.getSize());
+    processor->setSlotPresetName (0, "User/Mine");
+    ASSERT_EQ (editor->activeSlot, 1) << "the change message is still on its way";
+
+    GetParam().actAndCheck (*editor, *processor);
+    expectShows (0, GetParam().display);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ActionAfterHostStateLoad,
+    ::testing::Values (
+        SlotActionCase { "copyKey", " Mine ", [] (TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor& p)
+            {
+                e.handleCommandMessage (TrimbelAudioProcessorEditor::copySlotCommandId);
+                EXPECT_FLOAT_EQ (storedSlotValue (p, 1, "divuPedalDivu"), 64.0f) << "A was copied onto B";
+                EXPECT_EQ (e.cachedSlotPresetNames[1], "User/Mine");
+                EXPECT_EQ (e.buttonFlashOverlay.getBounds(), e.slotBButton.getBounds()) << "the slot copied to flashes";
+            } },
+        SlotActionCase { "save", " Mine ", [] (TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
+            {
+                e.requestSavePreset();
+                auto* dialog = DialogTest::topContent<ZelDialog::PresetNameContent> (e);
+                ASSERT_NE (dialog, nullptr);
+                EXPECT_EQ (dialog->textEditor.getText(), "Mine") << "the playing slot's name is proposed";
+                DialogTest::clickButton (dialog->cancelButton);
+            } },
+        SlotActionCase { "delete", " Mine ", [] (TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
+            {
+                e.requestDeletePreset();
+                auto* dialog = DialogTest::topContent<ZelDialog::ConfirmContent> (e);
+                ASSERT_NE (dialog, nullptr);
+                EXPECT_EQ (dialog->messageLabel.getText(), "Are you sure you want to permanently delete\n\"User/Mine\"?");
+                DialogTest::clickButton (dialog->cancelButton);
+            } },
+        SlotActionCase { "step", " Default ", [] (TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor& p)
+            {
+                // "User/Mine" is the last listed preset: the next one is the first.
+                e.refreshPresetList();
+                e.handleCommandMessage (TrimbelAudioProcessorEditor::nextPresetCommandId);
+                juce::String a, b;
+                p.getSlotPresetNames (a, b);
+                EXPECT_EQ (a, "Factory/Default");
+                EXPECT_EQ (b, "Factory/Whisper Smasher");
+            } }),
+    [] (const ::testing::TestParamInfo<SlotActionCase>& param)
     { return std::string (param.param.name); });
 
 //==================================================================================================
