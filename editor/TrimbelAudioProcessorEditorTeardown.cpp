@@ -34,8 +34,7 @@ void TrimbelAudioProcessorEditor::handleAsyncUpdate()
     }
 
     // It may also have switched the slot that plays (a host loads states on any thread).
-    if (playingSlot() != activeSlot)
-        showPlayingSlot();
+    followPlayingSlot();
 
     refreshPresetDisplay();
     repaint();
