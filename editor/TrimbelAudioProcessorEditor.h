@@ -92,9 +92,19 @@ public:
         into the editor's mirrors. */
     void mirrorSlotBaseline (int slot);
     void refreshSlot (int slot);
+    /** Asks the processor to play slot, then shows the slot that plays: a switch the processor
+        refuses leaves the editor where it was. */
     void selectSlot (int slot);
     void toggleActiveSlot();
     void copyActiveSlotToOther();
+    /** The slot the processor plays: 0 for A, 1 for B. */
+    int playingSlot() const;
+    /** Marks the playing slot's button, makes it the active slot and refreshes its name, its
+        baseline mirror and the display. */
+    void showPlayingSlot();
+    /** The playing slot, shown first when the editor still shows the other one (a host's state
+        load whose change message has not been served yet). */
+    int followPlayingSlot();
     void fetchSlotPresetName (int slot);
     void refreshPresetDisplay();
 
@@ -134,13 +144,16 @@ public:
     void relocatePresetMenu (juce::CallOutBox& box, ZelDialog::PresetCalloutContent* content, juce::Point<int> editorTopLeft);
     bool isPresetMenuReopenBlocked() const;
     void blockPresetMenuReopen();
-    /** Loads a preset into the active slot, falling back to "Factory/Default" and then "Default"
-        when the key's file is missing; bypass stays as it was, the slot is named after the key
-        and gets a new baseline, and the display flashes. */
-    void loadPresetByName (const juce::String& key);
+    /** Loads a preset into the slot that plays, falling back to "Factory/Default" and then
+        "Default" when the key's file is missing; bypass stays as it was, the slot is named after
+        the key and gets a new baseline, and the display flashes. False when nothing was loaded:
+        then nothing changes and a dialog names the preset. */
+    bool loadPresetByName (const juce::String& key);
 
-    /** After a load (or a failed one): names the slot after key and refreshes the switch labels. */
+    /** After a load: names the slot after key and refreshes the switch labels. */
     void nameSlotAndRefreshLabels (int slot, const juce::String& key);
+    /** Tells the user in a dialog that the preset under key was not loaded. */
+    void showPresetLoadFailure (const juce::String& key, bool fileMissing);
     /** "Factory/Default", else "Default", else the first listed preset whose file exists, else
         "Factory/Default". */
     juce::String fallbackPresetKey();

@@ -1,4 +1,5 @@
 #include "editor/PresetDisplayName.h"
+#include "editor/PresetLoadFailureText.h"
 #include "editor/PresetSaveFailureText.h"
 #include "editor/TrimbelAudioProcessorEditor.h"
 #include "ui/dialogs/DialogOpeners.h"
@@ -97,7 +98,7 @@ void TrimbelAudioProcessorEditor::requestSavePreset()
         refreshPresetList();
 
     showPresetNameDialog (this, "Save Preset", "Enter a name for the new preset",
-        proposedPresetName (cachedSlotPresetNames[activeSlot]),
+        proposedPresetName (cachedSlotPresetNames[followPlayingSlot()]),
         [safe = SafeEditor (this)] (int result, const juce::String& text)
         { handlePresetNameResult (safe, result, text); });
 }
@@ -160,12 +161,18 @@ void TrimbelAudioProcessorEditor::savePresetNamed (const juce::String& name)
     showMessage (this, text.title, text.message);
 }
 
+void TrimbelAudioProcessorEditor::showPresetLoadFailure (const juce::String& key, bool fileMissing)
+{
+    const auto text = presetLoadFailureText (key, fileMissing);
+    showMessage (this, text.title, text.message);
+}
+
 void TrimbelAudioProcessorEditor::requestDeletePreset()
 {
     if (!presetListBuilt)
         refreshPresetList();
 
-    const auto key = cachedSlotPresetNames[activeSlot];
+    const auto key = cachedSlotPresetNames[followPlayingSlot()];
 
     if (key.isEmpty())
     {

@@ -50,8 +50,8 @@ void TrimbelAudioProcessorEditor::showPresetMenu()
     if (!presetListBuilt)
         refreshPresetList();
 
+    const int slot = followPlayingSlot();
     auto rows = currentPresetRows();
-    const int slot = activeSlot == 1 ? 1 : 0;
     const bool deleteEnabled = !cachedSlotPresetNames[slot].startsWithIgnoreCase ("Factory/");
     const int visible = PresetList::countVisiblePresetRows (rows, folderExpanded);
 

@@ -61,7 +61,7 @@ void TrimbelAudioProcessorEditor::stepPreset (int direction)
     if (presetManager == nullptr || presetList.empty())
         return;
 
-    const int target = PresetList::stepTargetIndex (presetList, cachedSlotPresetNames[isSlotIndex (activeSlot) ? activeSlot : 0], direction);
+    const int target = PresetList::stepTargetIndex (presetList, cachedSlotPresetNames[followPlayingSlot()], direction);
 
     if (target >= 0)
         loadPresetByName (presetList[(size_t) target].key);
@@ -102,12 +102,16 @@ void TrimbelAudioProcessorEditor::nameSlotAndRefreshLabels (int slot, const juce
     updateChannelModeLabel();
 }
 
-void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
+bool TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
 {
     if (presetManager == nullptr)
-        return;
+        return false;
 
     closePresetMenu();
+
+    // The preset replaces the state that plays, and the processor names that slot after it: the
+    // editor names the same slot, and shows it if a host's state load has just switched it.
+    const int slot = followPlayingSlot();
 
     auto name = key.trim();
 
@@ -131,21 +135,24 @@ void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
         }
     }
 
-    const int slot = activeSlot;
-
+    // Nothing to load: naming the slot after some other preset would give its values a name that
+    // is not theirs, so nothing changes.
     if (!isExistingFile (file))
     {
-        nameSlotAndRefreshLabels (slot, fallbackPresetKey());
-        syncSlotFromProcessor (slot);
-        refreshPresetDisplay();
-        return;
+        showPresetLoadFailure (name, true);
+        return false;
     }
 
     // A preset never changes the bypass switch: the file's stored value is undone at once.
     auto* bypass = processor.apvts.getParameter (ParameterIds::bypassOn);
     const float keep = isSwitchOn (bypass) ? 1.0f : 0.0f;
 
-    presetManager->loadPresetFile (file);
+    // A file the preset manager refuses has changed nothing: no name, no baseline, no flash.
+    if (!presetManager->loadPresetFile (file))
+    {
+        showPresetLoadFailure (name, false);
+        return false;
+    }
 
     if (bypass != nullptr)
     {
@@ -165,12 +172,10 @@ void TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
 
     raiseTopDialog();
 
-    if (isSlotIndex (slot))
-    {
-        mirroredSlotHasBaseline[slot] = false;
-        processor.captureSlotBaseline (slot);
-        mirrorSlotBaseline (slot);
-    }
+    mirroredSlotHasBaseline[slot] = false;
+    processor.captureSlotBaseline (slot);
+    mirrorSlotBaseline (slot);
 
     refreshPresetDisplay();
+    return true;
 }

@@ -126,6 +126,56 @@ void TrimbelAudioProcessorEditor::selectSlot (int slot)
     else
         processor.switchToStateB();
 
+    // The processor switches only to a slot whose state applies (before the first prepare the
+    // slots hold none): the editor shows the slot that plays, not the one clicked.
+    showPlayingSlot();
+}
+
+void TrimbelAudioProcessorEditor::toggleActiveSlot()
+{
+    if (processor.isStateA.load())
+        processor.switchToStateB();
+    else
+        processor.switchToStateA();
+
+    showPlayingSlot();
+}
+
+void TrimbelAudioProcessorEditor::copyActiveSlotToOther()
+{
+    const int from = followPlayingSlot();
+    const int to = 1 - from;
+    bool ok = false;
+
+    try
+    {
+        ok = processor.copySlot (from, to);
+    }
+    catch (...)
+    {
+        ok = false;
+    }
+
+    if (ok)
+    {
+        refreshSlot (to);
+        flashSlotButton (to);
+    }
+    else
+    {
+        flashSlotButton (-1);
+    }
+}
+
+int TrimbelAudioProcessorEditor::playingSlot() const
+{
+    return processor.isStateA.load() ? 0 : 1;
+}
+
+void TrimbelAudioProcessorEditor::showPlayingSlot()
+{
+    const int slot = playingSlot();
+
     slotAButton.setSelected (slot == 0);
     slotBButton.setSelected (slot == 1);
     activeSlot = slot;
@@ -135,52 +185,12 @@ void TrimbelAudioProcessorEditor::selectSlot (int slot)
     refreshPresetDisplay();
 }
 
-void TrimbelAudioProcessorEditor::toggleActiveSlot()
+int TrimbelAudioProcessorEditor::followPlayingSlot()
 {
-    int newSlot = 0;
+    if (playingSlot() != activeSlot)
+        showPlayingSlot();
 
-    if (processor.isStateA.load())
-    {
-        processor.switchToStateB();
-        newSlot = 1;
-    }
-    else
-    {
-        processor.switchToStateA();
-    }
-
-    slotAButton.setSelected (newSlot == 0);
-    slotBButton.setSelected (newSlot == 1);
-    activeSlot = newSlot;
-
-    fetchSlotPresetName (activeSlot);
-    syncSlotFromProcessor (activeSlot);
-    refreshPresetDisplay();
-}
-
-void TrimbelAudioProcessorEditor::copyActiveSlotToOther()
-{
-    const int from = processor.isStateA.load() ? 0 : 1;
-    bool ok = false;
-
-    try
-    {
-        ok = processor.copySlot (from, 1 - from);
-    }
-    catch (...)
-    {
-        ok = false;
-    }
-
-    if (ok)
-    {
-        refreshSlot (1 - activeSlot);
-        flashSlotButton (1 - activeSlot);
-    }
-    else
-    {
-        flashSlotButton (-1);
-    }
+    return activeSlot;
 }
 
 void TrimbelAudioProcessorEditor::fetchSlotPresetName (int slot)

@@ -128,8 +128,8 @@ bool TrimbelAudioProcessorEditor::copySlotStateToClipboard (int slot)
     if (!processor.getSlotState (slot, blob))
         return false;
 
-    // The mirror may lag behind the processor (a host restore only refreshes names and dirty
-    // flags): bring it up to date so the clipboard gets the baseline that belongs to the state.
+    // The mirror may lag behind the processor (a host restore whose change message is still on
+    // its way): bring it up to date so the clipboard gets the baseline that belongs to the state.
     initSlotFromProcessor (slot);
 
     StateClipboardContent content;

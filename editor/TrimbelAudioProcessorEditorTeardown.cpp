@@ -29,8 +29,12 @@ void TrimbelAudioProcessorEditor::handleAsyncUpdate()
         if (names[slot].isNotEmpty())
             cachedSlotPresetNames[slot] = names[slot];
 
-        mirroredSlotDirty[slot] = processor.slotDirty[slot].load();
+        // A host's state load brings both slots' baselines and dirty flags with it.
+        mirrorSlotBaseline (slot);
     }
+
+    // It may also have switched the slot that plays (a host loads states on any thread).
+    followPlayingSlot();
 
     refreshPresetDisplay();
     repaint();

@@ -220,6 +220,11 @@ void TrimbelAudioProcessorEditor::visibilityChanged()
 
     if (isShowing())
     {
+        // A change that arrived while the editor was hidden is served now, so the editor shows
+        // the slot that plays as soon as it is seen again.
+        if (slotStateChanged.load())
+            triggerAsyncUpdate();
+
         updateChannelModeLabel();
         startTimer (16);
         lastMeterTickMs = juce::Time::getMillisecondCounter();

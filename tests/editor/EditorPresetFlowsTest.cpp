@@ -1,6 +1,7 @@
 // Saving, overwriting and deleting presets from the editor, through the real dialogs and a
 // preset library in a temporary folder.
 
+#include "editor/PresetLoadFailureText.h"
 #include "editor/PresetSaveFailureText.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 
@@ -269,6 +270,66 @@ TEST (PresetSaveFailureTexts, EveryCodeHasItsTitleAndMessage)
         const auto text = presetSaveFailureText (code);
         EXPECT_EQ (text.title, title) << code;
         EXPECT_EQ (text.message, message) << code;
+    }
+}
+
+TEST_F (PresetFlows, ALoadThatFailsAfterASaveOrADeleteKeepsTheSlotAsItWasAndNamesThePreset)
+{
+    struct Case
+    {
+        const char* name;
+        const char* activeKeyBefore;
+        const char* keyNotLoaded;
+        std::function<void()> run;
+    };
+
+    const Case cases[] {
+        // The file is written but cannot be read back.
+        { "save", "Factory/Default", "User/Kick", [this]
+            {
+                auto ops = PresetFileWriter::standardOperations();
+                ops.writeTemporary = [write = ops.writeTemporary] (const juce::File& file, const juce::MemoryBlock& bytes)
+                { return write (file, juce::MemoryBlock (bytes.getData(), bytes.getSize() / 2)); };
+                makeLibrary (ops);
+                saveThroughDialog ("Kick");
+                EXPECT_TRUE (userFile ("Kick").existsAsFile());
+                EXPECT_TRUE (listHas ("User/Kick")) << "the saved file is listed all the same";
+            } },
+        // The preset is deleted; the default that should follow cannot be read.
+        { "delete", "User/Kick", "Factory/Default", [this]
+            {
+                writeUserPreset ("Kick");
+                const auto factoryDefault = library->getFactoryFolder().getChildFile ("Default.zel");
+                ASSERT_TRUE (factoryDefault.replaceWithText (factoryDefault.loadFileAsString().dropLastCharacters (40)));
+                editor->requestDeletePreset();
+                answerTopDialog (true);
+                EXPECT_FALSE (userFile ("Kick").exists());
+            } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor->setSlotPresetName (editor->activeSlot, c.activeKeyBefore);
+        activeKey() = c.activeKeyBefore;
+        setParameter (ParameterIds::divuPedalSensitivity, 3.0f);
+
+        c.run();
+
+        auto* message = shownMessage();
+        ASSERT_NE (message, nullptr);
+        EXPECT_EQ (message->titleLabel.getText(), "Load Failed");
+        EXPECT_EQ (message->messageLabel.getText(), presetLoadFailureText (c.keyNotLoaded, false).message);
+        EXPECT_EQ (activeKey(), c.activeKeyBefore);
+        juce::String a, b;
+        processor->getSlotPresetNames (a, b);
+        EXPECT_EQ (editor->activeSlot == 0 ? a : b, c.activeKeyBefore);
+        EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 3.0f, 0.01f);
+        EXPECT_FALSE (editor->presetFlashOverlay.isVisible());
+
+        clickButton (message->confirmButton);
+        EXPECT_EQ (editor->openDialogCount, 0);
+        makeLibrary (PresetFileWriter::standardOperations());
     }
 }
 

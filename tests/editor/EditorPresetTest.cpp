@@ -1,10 +1,12 @@
 // The editor's preset browser against a real processor and a preset library in a temporary
 // folder: stepping, loading with its fall-backs, the slot's name and baseline, and the popup.
 
+#include "editor/PresetLoadFailureText.h"
 #include "engine/state/FactoryPresets.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/FreshAppDataFolder.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/PresetCalloutContent.h"
 
 #include <algorithm>
@@ -251,6 +253,177 @@ TEST_F (EditorPresets, ALoadIntoSlotBLeavesSlotAAlone)
     EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Glue Factory ");
 }
 
+//==================================================================================================
+// A preset that cannot be loaded changes nothing in either slot, and the user is told which.
+
+namespace
+{
+    enum class PresetFile
+    {
+        ordinary,
+        cutInHalf,
+        otherRootTag,
+        notXml,
+        missingWithEveryFallback
+    };
+
+    struct LoadCase
+    {
+        const char* name;
+        const char* key;
+        PresetFile file;
+    };
+
+    /** Everything a load may change: the processor's host state (both slots' values, names,
+        baselines and dirty flags, and the slot that plays), every parameter, and the editor's
+        copies of the slots and its display. */
+    struct SlotsSeen
+    {
+        juce::MemoryBlock hostState;
+        std::vector<float> parameters;
+        juce::String names[2];
+        bool dirty[2] {}, hasBaseline[2] {};
+        std::vector<float> baselines;
+        int activeSlot = -1;
+        juce::String display;
+
+        SlotsSeen (TrimbelAudioProcessor& processor, TrimbelAudioProcessorEditor& editor)
+        {
+            processor.getStateInformation (hostState);
+
+            for (auto* parameter : processor.getParameters())
+                parameters.push_back (parameter->getValue());
+
+            for (int slot = 0; slot < 2; ++slot)
+            {
+                names[slot] = editor.cachedSlotPresetNames[slot];
+                dirty[slot] = editor.mirroredSlotDirty[slot];
+                hasBaseline[slot] = editor.mirroredSlotHasBaseline[slot];
+                baselines.insert (baselines.end(), std::begin (editor.mirroredSlotBaselines[slot]), std::end (editor.mirroredSlotBaselines[slot]));
+            }
+
+            activeSlot = editor.activeSlot;
+            display = editor.presetDisplayButton.getButtonText();
+        }
+
+        void expectEqual (const SlotsSeen& other) const
+        {
+            EXPECT_TRUE (hostState == other.hostState) << "the processor's slots changed";
+            EXPECT_EQ (parameters, other.parameters);
+            EXPECT_EQ (names[0], other.names[0]);
+            EXPECT_EQ (names[1], other.names[1]);
+            EXPECT_EQ (dirty[0], other.dirty[0]);
+            EXPECT_EQ (dirty[1], other.dirty[1]);
+            EXPECT_EQ (hasBaseline[0], other.hasBaseline[0]);
+            EXPECT_EQ (hasBaseline[1], other.hasBaseline[1]);
+            EXPECT_EQ (baselines, other.baselines);
+            EXPECT_EQ (activeSlot, other.activeSlot);
+            EXPECT_EQ (display, other.display);
+        }
+    };
+} // namespace
+
+class PresetLoadOutcome : public EditorPresets,
+                          public ::testing::WithParamInterface<LoadCase>
+{
+};
+
+TEST_P (PresetLoadOutcome, ARefusedPresetChangesNeitherSlotAndTheDialogNamesIt)
+{
+    const auto& c = GetParam();
+    const auto defaultText = FactoryPresets::factoryPresetXml ("Default.zel");
+    const auto userFile = presets().getChildFile (juce::String (c.key) + ".zel");
+
+    switch (c.file)
+    {
+        case PresetFile::ordinary:
+            break;
+        case PresetFile::cutInHalf:
+            ASSERT_TRUE (userFile.replaceWithText (defaultText.substring (0, defaultText.length() / 2)));
+            break;
+        case PresetFile::otherRootTag:
+            ASSERT_TRUE (userFile.replaceWithText (defaultText.replace ("TRIMBELParamsV1", "OtherParams")));
+            break;
+        case PresetFile::notXml:
+            ASSERT_TRUE (userFile.replaceWithText ("just some words"));
+            break;
+        case PresetFile::missingWithEveryFallback:
+            ASSERT_TRUE (presets().getChildFile ("Factory/Default.zel").deleteFile());
+            break;
+    }
+
+    // Slot A holds one preset; slot B plays another, edited, with bypass on.
+    processor->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (editor->loadPresetByName ("Factory/Glue Factory"));
+    editor->selectSlot (1);
+    ASSERT_TRUE (editor->loadPresetByName ("Factory/Whisper Smasher"));
+    setParameter ("inputGain", 2.5f);
+    setParameter ("bypassOn", 1.0f);
+    ASSERT_TRUE (pumpUntil ([this]
+        { return processor->slotDirty[1].load(); }));
+    editor->timerCallback();
+    editor->presetFlashOverlay.setVisible (false);
+    const SlotsSeen before (*processor, *editor);
+    ASSERT_EQ (before.display, " Whisper Smasher * ");
+
+    const bool loaded = editor->loadPresetByName (c.key);
+
+    if (c.file == PresetFile::ordinary)
+    {
+        EXPECT_TRUE (loaded);
+        EXPECT_EQ (slotName (1), c.key) << "the slot that plays is named";
+        EXPECT_EQ (slotName (0), "Factory/Glue Factory");
+        EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Glue Factory");
+        EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Punchy Pancakes ");
+        EXPECT_FALSE (processor->slotDirty[1].load());
+        EXPECT_TRUE (editor->presetFlashOverlay.isVisible());
+        EXPECT_EQ (plainValue ("bypassOn"), 1.0f);
+        EXPECT_EQ (editor->openDialogCount, 0);
+        return;
+    }
+
+    EXPECT_FALSE (loaded);
+    SlotsSeen (*processor, *editor).expectEqual (before);
+    EXPECT_FALSE (editor->presetFlashOverlay.isVisible());
+
+    auto* message = DialogTest::topContent<ZelDialog::ConfirmContent> (*editor);
+    ASSERT_NE (message, nullptr) << "the user is told";
+    const auto expected = presetLoadFailureText (c.key, c.file == PresetFile::missingWithEveryFallback);
+    EXPECT_EQ (message->titleLabel.getText(), "Load Failed");
+    EXPECT_EQ (message->titleLabel.getText(), expected.title);
+    EXPECT_EQ (message->messageLabel.getText(), expected.message);
+    EXPECT_TRUE (message->messageLabel.getText().contains ("\"" + juce::String (c.key) + "\"")) << "the dialog names the preset";
+    EXPECT_FALSE (message->cancelButton.isVisible());
+
+    DialogTest::clickButton (message->confirmButton);
+    EXPECT_EQ (editor->openDialogCount, 0);
+    SlotsSeen (*processor, *editor).expectEqual (before);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, PresetLoadOutcome,
+    ::testing::Values (LoadCase { "ordinary", "Factory/Punchy Pancakes", PresetFile::ordinary },
+        LoadCase { "cutInHalf", "User/Half", PresetFile::cutInHalf },
+        LoadCase { "otherRootTag", "User/Other", PresetFile::otherRootTag },
+        LoadCase { "notXml", "User/Words", PresetFile::notXml },
+        LoadCase { "missingWithEveryFallback", "User/Gone", PresetFile::missingWithEveryFallback }),
+    [] (const ::testing::TestParamInfo<LoadCase>& param)
+    { return std::string (param.param.name); });
+
+TEST (PresetLoadFailureTexts, NameThePresetAndSayWhyItDidNotLoad)
+{
+    const std::tuple<bool, const char*> table[] {
+        { true, "\"User/Gone\" could not be found, and no default preset could be loaded instead." },
+        { false, "\"User/Gone\" could not be loaded. The file cannot be read or is not a preset of this plug-in." },
+    };
+
+    for (const auto& [missing, message] : table)
+    {
+        const auto text = presetLoadFailureText ("User/Gone", missing);
+        EXPECT_EQ (text.title, "Load Failed") << missing;
+        EXPECT_EQ (text.message, message) << missing;
+    }
+}
+
 TEST_F (EditorPresets, APresetNeverChangesTheBypassSwitch)
 {
     writePreset ("User/Bypassed.zel", "Default.zel", { { "\"bypassOn\" value=\"0.0\"", "\"bypassOn\" value=\"1.0\"" } });
@@ -295,26 +468,29 @@ TEST_F (EditorPresets, MissingFilesFallBackToFactoryDefaultThenToDefault)
     EXPECT_EQ (slotName (0), "Default");
 }
 
-TEST_F (EditorPresets, WithNeitherDefaultNothingLoadsAndTheSlotIsNamedAfterAnExistingPreset)
+TEST_F (EditorPresets, WithNeitherDefaultNothingLoadsAndTheSlotKeepsItsName)
 {
     ASSERT_TRUE (presets().getChildFile ("Factory/Default.zel").deleteFile());
+    processor->setSlotPresetName (0, "User/Kept");
     setParameter ("inputGain", -5.0f);
 
-    editor->loadPresetByName ("User/Deleted");
+    // Naming the slot after another preset would give the values a name that is not theirs.
+    EXPECT_FALSE (editor->loadPresetByName ("User/Deleted"));
     EXPECT_FLOAT_EQ (plainValue ("inputGain"), -5.0f);
-    EXPECT_EQ (slotName (0), "Factory/Drumzilla Hug");
-    EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Drumzilla Hug ");
+    EXPECT_EQ (slotName (0), "User/Kept");
     EXPECT_FALSE (editor->presetFlashOverlay.isVisible());
+    EXPECT_EQ (editor->openDialogCount, 1);
 
     // The list still offers "Factory/Default" (last, since it was added), and stepping reaches it.
+    editor->refreshPresetList();
     ASSERT_FALSE (editor->presetList.empty());
     EXPECT_EQ (editor->presetList.back().key, "Factory/Default");
 
-    // With an empty library the slot falls back to the key "Factory/Default".
+    // With an empty library there is nothing to load either.
     presets().deleteRecursively();
     editor->refreshPresetList();
-    editor->loadPresetByName ("User/Deleted");
-    EXPECT_EQ (slotName (0), "Factory/Default");
+    EXPECT_FALSE (editor->loadPresetByName ("User/Deleted"));
+    EXPECT_EQ (slotName (0), "User/Kept");
 }
 
 TEST_F (EditorPresets, WithoutAPresetManagerNothingHappens)
