@@ -34,7 +34,9 @@ namespace
     public:
         BlockChanges() = default;
         BlockChanges (Vst::ParamID id, double value)
-            : parameter (id), point (value), count (1)
+            : parameter (id)
+            , point (value)
+            , count (1)
         {
         }
 
