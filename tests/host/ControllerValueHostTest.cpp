@@ -394,3 +394,52 @@ TEST (ControllerValue, ChangesNothingTheAutomationSetsDuringPlayback)
     EXPECT_DOUBLE_EQ (withControllerValues.inputInState, automationOnly.inputInState);
     EXPECT_DOUBLE_EQ (withControllerValues.inputOfProcessor, automationOnly.inputInState);
 }
+
+// A host may tear an instance down while a value set on its controller is still held back: the
+// check that comes for it later must find nothing to reach, whether the controller was
+// terminated first or only released. (The sanitizer run of tools/test.sh sees a check that
+// reaches a freed controller.)
+TEST (ControllerValue, AValueHeldBackWhenTheHostTearsTheInstanceDownReachesNothing)
+{
+    ModuleFactory module;
+    ASSERT_TRUE (module.isLoaded());
+    HostApplication application ("Host");
+    ConnectedInstance probe (module, &application);
+    ASSERT_TRUE (probe.isReady());
+    const auto input = parameterId (probe, "Input");
+    ASSERT_NE (input, Vst::kNoParamId);
+
+    // Plays 10 blocks, then sets Input on the controller: a value held back for a while.
+    const auto holdAValue = [&] (ConnectedInstance& instance, AudioSide& audio)
+    {
+        std::thread audioThread ([&]
+            {
+            for (int block = 0; block < 10; ++block)
+                audio.process (true); });
+        audioThread.join();
+        setOnController (instance, input, 0.7);
+    };
+
+    for (const bool terminateFirst : { true, false })
+    {
+        ConnectedInstance instance (module, &application);
+        ASSERT_TRUE (instance.isReady());
+        AudioSide audio (instance, blockSize);
+        ASSERT_TRUE (audio.isReady());
+        holdAValue (instance, audio);
+
+        if (terminateFirst)
+            instance.terminateController();
+        instance.releaseController();
+    }
+
+    // Held later with the same wait, so checked after the values above: once it has arrived,
+    // their checks have come.
+    ConnectedInstance last (module, &application);
+    ASSERT_TRUE (last.isReady());
+    AudioSide audio (last, blockSize);
+    ASSERT_TRUE (audio.isReady());
+    holdAValue (last, audio);
+    EXPECT_TRUE (MessageLoop::runUntil ([&]
+        { return std::abs (valueInState (last, probe, input) - 0.7) < tolerance; }));
+}
