@@ -12,7 +12,8 @@ set (trimbelJucePatches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0006-vst3-common-process-in-host-output-buffers.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0007-vst3-client-restart-on-the-hosts-thread.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0008-gui-basics-no-display-without-display-variable.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0009-vst3-client-unregister-controller-from-processor.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0009-vst3-client-unregister-controller-from-processor.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/0010-vst3-client-pass-values-on-when-the-host-stops-processing.patch")
 
 # The client module is copied whole, since its wrapper includes its siblings by relative path;
 # of the hosting module only the header the wrapper includes through the include path.

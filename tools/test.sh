@@ -26,9 +26,10 @@ ctest --output-on-failure -j "$(nproc)"
 "$build/tests/bench/trimbel_bench" --benchmark_min_time=0.05 --benchmark_repetitions=5 \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
-# Host blocks longer than prepared, and the component handler's teardown races, once more with the
-# plug-in and the host built with AddressSanitizer, so a write outside a buffer or into a released
-# handler fails the run instead of passing by luck. (This host has no heap-call counter: it cannot
+# Host blocks longer than prepared, the component handler's teardown races and the checks of
+# values held back on the controller, once more with the plug-in and the host built with
+# AddressSanitizer, so a write outside a buffer or into a released handler or controller fails
+# the run instead of passing by luck. (This host has no heap-call counter: it cannot
 # run beside a sanitizer.)
 asanBuild="$root/build-asan-host"
 asanFlags="-fsanitize=address -fno-omit-frame-pointer"
@@ -38,7 +39,7 @@ cmake -S "$root" -B "$asanBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address \
       -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address
 cmake --build "$asanBuild" --target trimbel_host_test
-(cd "$asanBuild" && ctest --output-on-failure --no-tests=error -j "$(nproc)" -R 'LongerBlocks|ComponentHandler')
+(cd "$asanBuild" && ctest --output-on-failure --no-tests=error -j "$(nproc)" -R 'LongerBlocks|ComponentHandler|ControllerValue')
 
 # The host test again, and the keyboard-focus tests, with a display. JUCE 7 aborts with BadAtom on
 # its first window unless the window-manager atoms exist, so the server keeps them (-noreset) and

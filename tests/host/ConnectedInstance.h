@@ -51,6 +51,10 @@ public:
         does on a restart; not noted as a call of the host's. */
     Steinberg::Vst::IEditController* controllerForHandler() const { return controller; }
 
+    /** The component, for the host's audio side (its process() calls and the set-up around them);
+        not noted as calls of the host's UI thread. */
+    Steinberg::Vst::IComponent* componentForAudio() const { return component; }
+
     HostCalls calls;
 
 private:
