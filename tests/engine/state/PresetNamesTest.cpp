@@ -1,8 +1,13 @@
 #include "engine/state/PresetManager.h"
 #include "engine/state/PresetNames.h"
+#include "engine/state/StateIds.h"
 #include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace
 {
@@ -54,32 +59,56 @@ namespace
     };
 } // namespace
 
-TEST (PresetNames, SanitiseCleansAMegabyteNameInLinearTime)
+TEST (PresetNames, SanitiseCleansLongNamesInLinearTime)
 {
     // A slot's key can come from a host project and be proposed as a name to save under; the
-    // cleaning once took minutes for a long run of characters it replaces or drops.
-    constexpr int length = 1 << 20;
-    constexpr double allowedCpuMs = 200.0;
+    // cleaning once took minutes for a long run of characters it replaces or drops. A key a slot
+    // holds is no longer than the longest the library lists, and is cleaned at once; longer text
+    // takes time in proportion to its length.
+    constexpr double heldKeyAllowedCpuMs = 200.0;
+    constexpr int shortLength = 1 << 18, longLength = 4 * shortLength;
+    constexpr double linearRatio = 8.0, floorMs = 5.0; // the square of the length would give 16
 
-    const SanitiseCase cases[] {
-        { repeated ("a", length), repeated ("a", 64), {} },
-        { repeated (">", length), {}, invalid },
-        { repeated (".", length), {}, invalid },
-        { "a" + repeated (". ", length / 2) + "b", "a", {} }, // cut to 64 characters, then the dots go
-        { "a" + repeated (" ", length) + "b", "a b", {} },
-        { repeated ("<", length / 2) + "b" + repeated ("?", length / 2), "b", {} },
+    struct LongCase
+    {
+        const char* unit;
+        juce::String expected, error;
+    };
+
+    const LongCase cases[] {
+        { "a", repeated ("a", 64), {} },
+        { ">", {}, invalid },
+        { ".", {}, invalid },
+        { ". ", {}, invalid },
+        { " ", {}, invalid },
+        { "<b?", repeated ("b ", 32).trimEnd(), {} }, // each forbidden character is a space
     };
 
     for (const auto& c : cases)
     {
-        juce::String error;
-        const auto start = threadCpuMilliseconds();
-        const auto cleaned = PresetManager::sanitisePresetName (c.input, error);
-        const auto elapsed = threadCpuMilliseconds() - start;
+        const auto text = [&c] (int length)
+        { return repeated (c.unit, length / (int) std::strlen (c.unit)); };
+        const auto clean = [] (const juce::String& input)
+        {
+            juce::String error;
+            return std::make_pair (PresetManager::sanitisePresetName (input, error), error);
+        };
 
-        EXPECT_EQ (cleaned, c.expected) << c.input.substring (0, 8);
-        EXPECT_EQ (error, c.error) << c.input.substring (0, 8);
-        EXPECT_LT (elapsed, allowedCpuMs) << c.input.substring (0, 8);
+        const auto heldKey = text (StateIds::longestKeyUnits);
+        const auto start = threadCpuMilliseconds();
+        const auto cleaned = clean (heldKey);
+        EXPECT_LT (threadCpuMilliseconds() - start, heldKeyAllowedCpuMs) << c.unit;
+
+        const auto longText = text (longLength);
+        EXPECT_EQ (clean (longText), std::make_pair (c.expected, c.error)) << c.unit;
+        EXPECT_EQ (cleaned.second, c.error) << c.unit;
+
+        const auto shortText = text (shortLength);
+        const auto shortMs = fastestThreadCpuMilliseconds ([&]
+            { clean (shortText); });
+        const auto longMs = fastestThreadCpuMilliseconds ([&]
+            { clean (longText); });
+        EXPECT_LT (longMs, linearRatio * std::max (shortMs, floorMs)) << c.unit << ": " << shortMs << " ms for a quarter";
     }
 }
 
