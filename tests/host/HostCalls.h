@@ -20,9 +20,9 @@ public:
             : calls (owner)
         {
             calls.noteCurrentThread();
-            ++calls.depth;
+            ++depthOnThisThread();
         }
-        ~Scope() { --calls.depth; }
+        ~Scope() { --depthOnThisThread(); }
 
         Scope (const Scope&) = delete;
         Scope& operator= (const Scope&) = delete;
@@ -43,10 +43,19 @@ public:
         return threads.count (thread) != 0;
     }
 
-    bool isInsideCall() const { return depth > 0; }
+    /** True when the calling thread is inside one of the host's calls: a handler call made
+        there would run inside the host's own call, where a host that holds a lock around it
+        deadlocks. A plug-in's own thread may call the handler while the host's thread is still
+        inside a call; such a host then only waits for its lock, so that does not count. */
+    bool isInsideCall() const { return depthOnThisThread() > 0; }
 
 private:
+    static int& depthOnThisThread()
+    {
+        static thread_local int depth = 0;
+        return depth;
+    }
+
     mutable std::mutex mutex;
     std::set<std::thread::id> threads;
-    std::atomic<int> depth { 0 };
 };
