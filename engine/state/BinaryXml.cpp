@@ -12,7 +12,7 @@ namespace BinaryXml
         constexpr size_t headerBytes = 8;
     } // namespace
 
-    std::unique_ptr<juce::XmlElement> read (const void* data, size_t sizeInBytes)
+    std::optional<std::string_view> unwrap (const void* data, size_t sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= headerBytes || sizeInBytes > (size_t) std::numeric_limits<int>::max())
             return {};
@@ -35,10 +35,21 @@ namespace BinaryXml
         if (!juce::CharPointer_UTF8::isValidString (bytes + headerBytes, (int) textBytes))
             return {};
 
-        if (!XmlInputGuard::isSafeToParse ({ bytes + headerBytes, textBytes }, XmlInputGuard::documentLimits))
+        return std::string_view (bytes + headerBytes, textBytes);
+    }
+
+    std::unique_ptr<juce::XmlElement> parse (std::string_view utf8)
+    {
+        if (utf8.empty() || !XmlInputGuard::isSafeToParse (utf8, XmlInputGuard::documentLimits))
             return {};
 
-        return juce::parseXML (juce::String::fromUTF8 (bytes + headerBytes, (int) textBytes));
+        return juce::parseXML (juce::String::fromUTF8 (utf8.data(), (int) utf8.size()));
+    }
+
+    std::unique_ptr<juce::XmlElement> read (const void* data, size_t sizeInBytes)
+    {
+        const auto text = unwrap (data, sizeInBytes);
+        return text.has_value() ? parse (*text) : nullptr;
     }
 
     juce::MemoryBlock write (const juce::XmlElement& xml)

@@ -5,6 +5,9 @@
 #include "SlotTreeHelpers.h"
 #include "XmlInputGuard.h"
 
+#include <string>
+#include <string_view>
+
 namespace
 {
     // The slots' preset keys are the only values of a chunk that hold references. A slot only
@@ -28,6 +31,99 @@ namespace
     static_assert (rootAttributes <= XmlInputGuard::maxAttributesPerElement);
     static_assert (rootAttributes + 3 <= XmlInputGuard::maxDistinctNames);
     static_assert (1 + std::size (slotTextTags) <= (size_t) XmlInputGuard::documentLimits.maxElementTags);
+
+    // No key a slot holds is written longer than this: at most 8 bytes per UTF-16 unit.
+    constexpr size_t longestWrittenKeyBytes = (size_t) StateIds::longestKeyUnits * 8;
+
+    /** The chunk's text with every preset key on its root that is longer, as written, than any a
+        slot now holds cut to nothing, so that the slot takes the default key. Earlier versions
+        wrote keys of any length, escaped past what the guard lets through, and a project saved
+        with one would otherwise open with nothing of its state. One pass; other text is kept. */
+    std::string withoutOverlongPresetKeys (std::string_view xml)
+    {
+        std::string out;
+        out.reserve (xml.size());
+        size_t pos = 0;
+
+        // The root's start tag follows the declaration and any comments.
+        for (;;)
+        {
+            const auto open = xml.find ('<', pos);
+
+            if (open == std::string_view::npos)
+                return std::string (xml);
+
+            const auto rest = xml.substr (open);
+            const auto terminator = rest.starts_with ("<?") ? "?>" : rest.starts_with ("<!--") ? "-->"
+                                                                                               : "";
+
+            if (*terminator == 0)
+            {
+                pos = open;
+                break;
+            }
+
+            const auto end = xml.find (terminator, open);
+
+            if (end == std::string_view::npos)
+                return std::string (xml);
+
+            pos = end;
+        }
+
+        out.append (xml.substr (0, pos));
+
+        // The last run of name characters seen in the tag, and the one being read.
+        std::string_view lastName;
+        auto runStart = std::string_view::npos;
+
+        for (auto i = pos; i < xml.size(); ++i)
+        {
+            const auto c = xml[i];
+
+            if (c == '>')
+            {
+                out.append (xml.substr (i));
+                return out;
+            }
+
+            if (c == '"' || c == '\'')
+            {
+                const auto close = xml.find (c, i + 1);
+
+                if (close == std::string_view::npos)
+                    return std::string (xml);
+
+                const auto value = xml.substr (i + 1, close - i - 1);
+                const auto isKey = lastName == presetAttributes[0] || lastName == presetAttributes[1];
+
+                out.push_back (c);
+                out.append (isKey && value.size() > longestWrittenKeyBytes ? std::string_view() : value);
+                out.push_back (c);
+
+                lastName = {};
+                runStart = std::string_view::npos;
+                i = close;
+                continue;
+            }
+
+            out.push_back (c);
+
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '=')
+            {
+                if (runStart != std::string_view::npos)
+                    lastName = xml.substr (runStart, i - runStart);
+
+                runStart = std::string_view::npos;
+            }
+            else if (runStart == std::string_view::npos)
+            {
+                runStart = i;
+            }
+        }
+
+        return std::string (xml);
+    }
 
     juce::String textOfFirstChild (const juce::XmlElement& root, const char* tag)
     {
@@ -85,7 +181,12 @@ std::optional<HostStateChunk> HostStateChunk::fromBinary (const void* data, int 
     if (data == nullptr || sizeInBytes < 1 || (size_t) sizeInBytes > maxChunkBytes)
         return {};
 
-    const auto xml = BinaryXml::read (data, (size_t) sizeInBytes);
+    const auto text = BinaryXml::unwrap (data, (size_t) sizeInBytes);
+
+    if (!text.has_value())
+        return {};
+
+    const auto xml = BinaryXml::parse (withoutOverlongPresetKeys (*text));
 
     if (xml == nullptr || !xml->hasTagName (StateIds::hostStateTag))
         return {};

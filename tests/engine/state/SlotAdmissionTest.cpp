@@ -16,6 +16,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 using namespace StateTest;
 
@@ -351,36 +352,45 @@ TEST_P (ChunkKeyAdmission, AKeyNoListingCouldHoldIsDroppedAndTheChunkWrittenFrom
     source.getStateInformation (original);
     auto chunk = HostStateChunk::fromBinary (original.getData(), (int) original.getSize());
     ASSERT_TRUE (chunk.has_value());
-    // Written as a hand-edited chunk would hold it: only what XML requires is escaped, so raw
-    // '>' and non-ASCII characters are read as they stand and escaped by our own writer.
     const auto key = GetParam().key();
+    const auto expectedKey = GetParam().kept ? key : juce::String (StateIds::defaultPresetKey);
+
+    // Edited by hand, only what XML requires is escaped: raw '>' and non-ASCII characters are
+    // read as they stand and escaped by our own writer.
     chunk->presetNames[0] = "KEY";
     const auto withPlaceholder = chunk->toBinary();
     const auto rawKey = key.replace ("&", "&amp;").replace ("<", "&lt;").replace ("\"", "&quot;");
-    const auto edited = wrapText (juce::String::fromUTF8 (static_cast<const char*> (withPlaceholder.getData()) + 8, (int) withPlaceholder.getSize() - 9)
-                                      .replace ("slotPresetA=\"KEY\"", "slotPresetA=\"" + rawKey + "\""));
+    const auto handEdited = wrapText (juce::String::fromUTF8 (static_cast<const char*> (withPlaceholder.getData()) + 8, (int) withPlaceholder.getSize() - 9)
+                                          .replace ("slotPresetA=\"KEY\"", "slotPresetA=\"" + rawKey + "\""));
 
-    TrimbelAudioProcessor restored;
-    restored.setStateInformation (edited.getData(), (int) edited.getSize());
+    // Earlier versions took such keys in and wrote them escaped, past the reader's limits.
+    chunk->presetNames[0] = key;
+    const auto savedEarlier = chunk->toBinary();
 
-    juce::String a, b;
-    restored.getSlotPresetNames (a, b);
-    EXPECT_TRUE (a == (GetParam().kept ? key : juce::String (StateIds::defaultPresetKey))) << a.substring (0, 24);
-    EXPECT_EQ (b, "User/B");
-    EXPECT_EQ (valueOf (restored, "inputGain"), -3.0f) << "the slot keeps its values";
+    for (const auto& [label, bytes] : { std::pair { "edited by hand", handEdited }, std::pair { "saved by an earlier version", savedEarlier } })
+    {
+        TrimbelAudioProcessor restored;
+        restored.setStateInformation (bytes.getData(), (int) bytes.getSize());
 
-    juce::MemoryBlock written;
-    restored.getStateInformation (written);
-    TrimbelAudioProcessor again;
-    again.setStateInformation (written.getData(), (int) written.getSize());
-    EXPECT_EQ (snapshot (again), snapshot (restored)) << "both slots come back from the plug-in's own chunk";
-    again.switchToStateB();
-    EXPECT_EQ (valueOf (again, "inputGain"), 5.0f);
+        juce::String a, b;
+        restored.getSlotPresetNames (a, b);
+        EXPECT_TRUE (a == expectedKey) << label << ": " << a.substring (0, 24);
+        EXPECT_EQ (b, "User/B") << label;
+        EXPECT_EQ (valueOf (restored, "inputGain"), -3.0f) << label << ": the slot keeps its values";
 
-    // A pasted slot's name goes through the same door.
-    restored.setSlotInfo (1, key, false, false, {});
-    restored.getSlotPresetNames (a, b);
-    EXPECT_TRUE (b == (GetParam().kept ? key : juce::String (StateIds::defaultPresetKey))) << b.substring (0, 24);
+        juce::MemoryBlock written;
+        restored.getStateInformation (written);
+        TrimbelAudioProcessor again;
+        again.setStateInformation (written.getData(), (int) written.getSize());
+        EXPECT_EQ (snapshot (again), snapshot (restored)) << label << ": both slots come back from the plug-in's own chunk";
+        again.switchToStateB();
+        EXPECT_EQ (valueOf (again, "inputGain"), 5.0f) << label;
+
+        // A pasted slot's name goes through the same door.
+        restored.setSlotInfo (1, key, false, false, {});
+        restored.getSlotPresetNames (a, b);
+        EXPECT_TRUE (b == expectedKey) << label << ": " << b.substring (0, 24);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Keys, ChunkKeyAdmission, ::testing::ValuesIn (keyCases));
