@@ -11,7 +11,7 @@ namespace
     }
 } // namespace
 
-ConnectedInstance::ConnectedInstance (const ModuleFactory& module, Steinberg::FUnknown* hostContext)
+ConnectedInstance::ConnectedInstance (const ModuleFactory& module, Steinberg::FUnknown* hostContext, bool connectNow)
 {
     const HostCalls::Scope scope (calls);
 
@@ -28,12 +28,9 @@ ConnectedInstance::ConnectedInstance (const ModuleFactory& module, Steinberg::FU
 
     component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &componentPoint);
     controller->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &controllerPoint);
-    if (componentPoint != nullptr && controllerPoint != nullptr)
-    {
-        componentPoint->connect (controllerPoint);
-        controllerPoint->connect (componentPoint);
-        isConnected = true;
-    }
+
+    if (connectNow)
+        connect();
 }
 
 ConnectedInstance::~ConnectedInstance()
@@ -108,6 +105,18 @@ void ConnectedInstance::releaseController()
     }
     controller->release();
     controller = nullptr;
+}
+
+void ConnectedInstance::connect()
+{
+    const HostCalls::Scope scope (calls);
+
+    if (isConnected || componentPoint == nullptr || controllerPoint == nullptr)
+        return;
+
+    componentPoint->connect (controllerPoint);
+    controllerPoint->connect (componentPoint);
+    isConnected = true;
 }
 
 void ConnectedInstance::disconnect()

@@ -14,7 +14,9 @@
 class ConnectedInstance
 {
 public:
-    ConnectedInstance (const ModuleFactory& module, Steinberg::FUnknown* hostContext);
+    /** With `connectNow` false the two stay unconnected until connect(), as with a host that
+        connects them only once it has set up processing. */
+    ConnectedInstance (const ModuleFactory& module, Steinberg::FUnknown* hostContext, bool connectNow = true);
     ~ConnectedInstance();
 
     ConnectedInstance (const ConnectedInstance&) = delete;
@@ -32,6 +34,9 @@ public:
 
     void setComponentHandler (Steinberg::Vst::IComponentHandler* handler);
     void terminateController();
+
+    /** Connects component and controller. */
+    void connect();
 
     /** Disconnects component and controller and releases the controller: the host is done
         with it. */

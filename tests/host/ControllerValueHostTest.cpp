@@ -304,6 +304,49 @@ INSTANTIATE_TEST_SUITE_P (ControllerValue, ValueSetOnTheController,
         ProcessingCase { "never processed", 0, false, Ending::noMoreBlocks, true },
         ProcessingCase { "processed without playing", 10, false, Ending::noMoreBlocks, true }));
 
+// A host may connect the controller only after it has set up processing. The controller must then
+// still wait as long as the host's prepared blocks can take: with blocks of a second, a block that
+// is a quarter of a second away is still to come, and a value set on the controller meanwhile must
+// not overtake the values it brings.
+TEST (ControllerValue, AControllerConnectedAfterTheSetUpWaitsForTheHostsBlocks)
+{
+    // Blocks of a second: the wait is four seconds, far above the quarter second passed here, so
+    // a loaded machine does not end it by chance. Without the prepared size it would be 100 ms.
+    constexpr int preparedBlockSize = 48000;
+    constexpr int quarterBlockMs = 250;
+
+    ModuleFactory module;
+    ASSERT_TRUE (module.isLoaded());
+    HostApplication application ("Host");
+    ConnectedInstance instance (module, &application, false), probe (module, &application);
+    ASSERT_TRUE (probe.isReady());
+    AudioSide audio (instance, preparedBlockSize);
+    ASSERT_TRUE (audio.isReady());
+    instance.connect();
+    ASSERT_TRUE (instance.isReady());
+
+    const auto input = parameterId (instance, "Input");
+    ASSERT_NE (input, Vst::kNoParamId);
+    const auto before = valueInState (instance, probe, input);
+    constexpr double newValue = 0.7;
+    ASSERT_GT (std::abs (before - newValue), 0.1);
+
+    std::thread audioThread ([&]
+        {
+        for (int block = 0; block < 10; ++block)
+            audio.process (true); });
+    audioThread.join();
+
+    setOnController (instance, input, newValue);
+    MessageLoop::runUntil ([]
+        { return false; },
+        quarterBlockMs);
+    EXPECT_NEAR (valueInState (instance, probe, input), before, tolerance) << "the host's next block is still to come";
+
+    EXPECT_TRUE (MessageLoop::runUntil ([&]
+        { return std::abs (valueInState (instance, probe, input) - newValue) < tolerance; }));
+}
+
 // During playback the host's automation reaches the processor through process(). A value the host
 // sets on the controller in the same span (a user who moves a control while the automation plays)
 // must not compete with it: not between the blocks, and not late, once playback has stopped.
