@@ -18,6 +18,11 @@ void TrimbelAudioProcessorEditor::timerCallback()
     tickAnimations (now);
     pollParameterChanges();
 
+    // A change that came while the window was minimised waits for the editor to show again; a
+    // window restored from its minimised state tells the editor nothing else.
+    if (slotStateChanged.load() && isShowing())
+        triggerAsyncUpdate();
+
     if (now - lastMeterTickMs < meterTickMs)
         return;
 

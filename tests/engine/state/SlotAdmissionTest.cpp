@@ -102,9 +102,9 @@ namespace
         { "a root attribute of 6,145 greater-than signs", []
             { return withRootAttributes ("note=\"" + repeated (">", 6145) + "\""); },
             true },
-        { "unknown parameters, a nested PARAM and a duplicate", []
-            { return withElements ("<PARAM id=\"oldKnob\" value=\"3\"/><Group><PARAM id=\"inputGain\" value=\"9\"/></Group>"
-                                   "<PARAM id=\"outputGain\" value=\"-0.5\"/>"); },
+        { "unknown parameters, a nested PARAM and an earlier duplicate", []
+            { return withElements ("<PARAM id=\"oldKnob\" value=\"3\"/><Group><PARAM id=\"inputGain\" value=\"9\"/></Group>")
+                  .replace ("<TRIMBELParamsV1>", "<TRIMBELParamsV1><PARAM id=\"outputGain\" value=\"-3\"/>"); },
             true },
         { "a file cut in half", []
             { return glueFactoryText().substring (0, glueFactoryText().length() / 2); },
