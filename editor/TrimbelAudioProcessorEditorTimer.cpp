@@ -18,8 +18,9 @@ void TrimbelAudioProcessorEditor::timerCallback()
     tickAnimations (now);
     pollParameterChanges();
 
-    // A change that came while the window was minimised waits for the editor to show again; a
-    // window restored from its minimised state tells the editor nothing else.
+    // A change that came while the editor was hidden or its window minimised waits until the
+    // editor shows again (visibilityChanged runs this at once); a window restored from its
+    // minimised state tells the editor nothing else.
     if (slotStateChanged.load() && isShowing())
         triggerAsyncUpdate();
 
@@ -225,11 +226,6 @@ void TrimbelAudioProcessorEditor::visibilityChanged()
 
     if (isShowing())
     {
-        // A change that arrived while the editor was hidden is served now, so the editor shows
-        // the slot that plays as soon as it is seen again.
-        if (slotStateChanged.load())
-            triggerAsyncUpdate();
-
         updateChannelModeLabel();
         startTimer (16);
         lastMeterTickMs = juce::Time::getMillisecondCounter();

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
+#include <vector>
 
 namespace
 {
@@ -65,65 +65,55 @@ juce::ValueTree knownParameterState (const juce::ValueTree& tree)
         return {};
 
     // The last direct child that names a parameter decides its value, as in the framework.
+    const auto numChildren = tree.getNumChildren();
+    std::vector<int> parameterOfChild ((size_t) numChildren, -1);
     std::array<int, ParameterIds::numRaw> lastChild;
     lastChild.fill (-1);
 
-    for (int i = 0; i < tree.getNumChildren(); ++i)
+    for (int i = 0; i < numChildren; ++i)
     {
         const auto id = tree.getChild (i).getProperty (StateIds::paramId).toString();
         const auto known = std::find_if (ParameterIds::raw.begin(), ParameterIds::raw.end(), [&id] (const char* raw)
             { return id == raw; });
 
         if (known != ParameterIds::raw.end())
-            lastChild[(size_t) (known - ParameterIds::raw.begin())] = i;
-    }
-
-    struct Kept
-    {
-        int position;
-        const char* id;
-        std::optional<double> value;
-    };
-
-    std::vector<Kept> kept;
-
-    for (size_t p = 0; p < lastChild.size(); ++p)
-    {
-        if (lastChild[p] < 0)
-            continue;
-
-        const auto child = tree.getChild (lastChild[p]);
-
-        // Without a value the framework gives the parameter its default; a value that is no
-        // number ("nan", "inf") is dropped, so the parameter keeps what it had. A number is
-        // rounded to float as the parameter would, so that its written text reads back the same.
-        if (!child.hasProperty (StateIds::paramValue))
         {
-            kept.push_back ({ lastChild[p], ParameterIds::raw[p], std::nullopt });
-        }
-        else if (const auto value = (float) (double) child.getProperty (StateIds::paramValue); std::isfinite (value))
-        {
-            kept.push_back ({ lastChild[p], ParameterIds::raw[p], (double) value });
+            const auto parameter = (int) (known - ParameterIds::raw.begin());
+            parameterOfChild[(size_t) i] = parameter;
+            lastChild[(size_t) parameter] = i;
         }
     }
-
-    std::sort (kept.begin(), kept.end(), [] (const Kept& a, const Kept& b)
-        { return a.position < b.position; });
 
     juce::ValueTree known (tree.getType());
 
     if (tree.hasProperty (StateIds::filterOffSentinelsVersion))
         known.setProperty (StateIds::filterOffSentinelsVersion, 1, nullptr);
 
-    for (const auto& param : kept)
+    for (int i = 0; i < numChildren; ++i)
     {
-        juce::ValueTree child (StateIds::paramTag);
-        child.setProperty (StateIds::paramId, param.id, nullptr);
+        const auto parameter = parameterOfChild[(size_t) i];
 
-        if (param.value.has_value())
-            child.setProperty (StateIds::paramValue, *param.value, nullptr);
+        if (parameter < 0 || lastChild[(size_t) parameter] != i)
+            continue;
 
-        known.appendChild (child, nullptr);
+        const auto child = tree.getChild (i);
+        juce::ValueTree param (StateIds::paramTag);
+        param.setProperty (StateIds::paramId, ParameterIds::raw[(size_t) parameter], nullptr);
+
+        // Without a value the framework gives the parameter its default; a value that is no
+        // number ("nan", "inf") is dropped, so the parameter keeps what it had. A number is
+        // rounded to float as the parameter would, so that its written text reads back the same.
+        if (child.hasProperty (StateIds::paramValue))
+        {
+            const auto value = (float) (double) child.getProperty (StateIds::paramValue);
+
+            if (!std::isfinite (value))
+                continue;
+
+            param.setProperty (StateIds::paramValue, (double) value, nullptr);
+        }
+
+        known.appendChild (param, nullptr);
     }
 
     return known;

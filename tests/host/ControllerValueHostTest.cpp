@@ -162,6 +162,19 @@ namespace
             }
         }
 
+        /** `blocks` blocks on an audio thread of the host's, which ends processing afterwards
+            when `thenStopProcessing` is set, as a host's audio thread tells the plug-in. */
+        void playOnAudioThread (int blocks, bool playing, bool thenStopProcessing = false)
+        {
+            std::thread audioThread ([&]
+                {
+                for (int block = 0; block < blocks; ++block)
+                    process (playing);
+                if (thenStopProcessing)
+                    stopProcessing(); });
+            audioThread.join();
+        }
+
         void stopProcessing()
         {
             processor->setProcessing (false);
@@ -274,14 +287,7 @@ TEST_P (ValueSetOnTheController, ReachesTheProcessorWhenTheHostIsNotProcessing)
     constexpr double newValue = 0.7;
     ASSERT_GT (std::abs (valueInState (instance, probe, input) - newValue), 0.1);
 
-    std::thread audioThread ([&]
-        {
-        for (int block = 0; block < c.blocks; ++block)
-            audio.process (c.playing);
-        // As a host's audio thread tells the plug-in that processing ends.
-        if (c.ending == Ending::setProcessingOff)
-            audio.stopProcessing(); });
-    audioThread.join();
+    audio.playOnAudioThread (c.blocks, c.playing, c.ending == Ending::setProcessingOff);
 
     // Against the rules without setProcessing (false) first, as some hosts do it.
     if (c.ending == Ending::setActiveOff)
@@ -331,12 +337,7 @@ TEST (ControllerValue, AControllerConnectedAfterTheSetUpWaitsForTheHostsBlocks)
     constexpr double newValue = 0.7;
     ASSERT_GT (std::abs (before - newValue), 0.1);
 
-    std::thread audioThread ([&]
-        {
-        for (int block = 0; block < 10; ++block)
-            audio.process (true); });
-    audioThread.join();
-
+    audio.playOnAudioThread (10, true);
     setOnController (instance, input, newValue);
     MessageLoop::runUntil ([]
         { return false; },
@@ -455,11 +456,7 @@ TEST (ControllerValue, AValueHeldBackWhenTheHostTearsTheInstanceDownReachesNothi
     // Plays 10 blocks, then sets Input on the controller: a value held back for a while.
     const auto holdAValue = [&] (ConnectedInstance& instance, AudioSide& audio)
     {
-        std::thread audioThread ([&]
-            {
-            for (int block = 0; block < 10; ++block)
-                audio.process (true); });
-        audioThread.join();
+        audio.playOnAudioThread (10, true);
         setOnController (instance, input, 0.7);
     };
 
