@@ -237,12 +237,10 @@ namespace PresetList
         return count;
     }
 
-    int stepTargetIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey, int direction)
+    int currentIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey)
     {
-        const int n = (int) list.size();
-
-        if (n == 0)
-            return -1;
+        if (list.empty())
+            return 0;
 
         auto current = currentKey.trim();
 
@@ -258,7 +256,21 @@ namespace PresetList
             found = std::find_if (list.begin(), list.end(), [&current] (const PresetInfo& p)
                 { return p.key.equalsIgnoreCase (current); });
 
-        const int index = found != list.end() ? (int) (found - list.begin()) : 0;
-        return ((index + direction) % n + n) % n;
+        return found != list.end() ? (int) (found - list.begin()) : 0;
+    }
+
+    int stepTargetIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey, int direction)
+    {
+        const int n = (int) list.size();
+
+        if (n == 0)
+            return -1;
+
+        return wrapIndex (currentIndex (list, currentKey) + direction, n);
+    }
+
+    int wrapIndex (int index, int n)
+    {
+        return (index % n + n) % n;
     }
 } // namespace PresetList

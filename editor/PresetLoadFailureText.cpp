@@ -1,11 +1,14 @@
 #include "editor/PresetLoadFailureText.h"
 
+juce::String presetNotFoundMessage (const juce::String& key)
+{
+    return "\"" + key + "\" could not be found in the preset folder.";
+}
+
 PresetLoadFailureText presetLoadFailureText (const juce::String& key, bool fileMissing)
 {
-    const auto quoted = "\"" + key + "\"";
-
     if (fileMissing)
-        return { "Load Failed", quoted + " could not be found, and no default preset could be loaded instead." };
+        return { "Load Failed", presetNotFoundMessage (key) };
 
-    return { "Load Failed", quoted + " could not be loaded. The file cannot be read or is not a preset of this plug-in." };
+    return { "Load Failed", "\"" + key + "\" could not be loaded. The file cannot be read or is not a preset of this plug-in." };
 }

@@ -9,6 +9,9 @@ struct PresetLoadFailureText
     juce::String message;
 };
 
-/** The texts for the preset under key: its file (and every fall-back) is missing, or the file
-    cannot be read as a preset of this plug-in. */
+/** The texts for the preset under key: its file is missing, or it cannot be read as a preset of
+    this plug-in. */
 PresetLoadFailureText presetLoadFailureText (const juce::String& key, bool fileMissing);
+
+/** Says that the preset under key is not (or no longer) in the library. */
+juce::String presetNotFoundMessage (const juce::String& key);

@@ -144,11 +144,14 @@ public:
     void relocatePresetMenu (juce::CallOutBox& box, ZelDialog::PresetCalloutContent* content, juce::Point<int> editorTopLeft);
     bool isPresetMenuReopenBlocked() const;
     void blockPresetMenuReopen();
-    /** Loads a preset into the slot that plays, falling back to "Factory/Default" and then
-        "Default" when the key's file is missing; bypass stays as it was, the slot is named after
-        the key and gets a new baseline, and the display flashes. False when nothing was loaded:
-        then nothing changes and a dialog names the preset. */
+    /** Loads the preset under key into the slot that plays (an empty key loads the one that
+        fallbackPresetKey names); the slot is named after the key and gets a new baseline, and the
+        display flashes. False when nothing was loaded: a file gone from the folder or one that
+        cannot be read. Then nothing changes, a dialog names the preset, and a missing file
+        refreshes the list. */
     bool loadPresetByName (const juce::String& key);
+    /** "Factory/Default", else "Default", for when the user asked for no particular preset. */
+    juce::String existingDefaultPresetKey() const;
 
     /** After a load: names the slot after key and refreshes the switch labels. */
     void nameSlotAndRefreshLabels (int slot, const juce::String& key);
@@ -178,8 +181,12 @@ public:
         const juce::String& text);
     /** Saves the live state as the user preset name and loads it, or shows why it failed. */
     void savePresetNamed (const juce::String& name);
-    /** The popup's "Delete Current Preset": refuses factory presets, else asks, then deletes. */
+    /** The popup's "Delete Current Preset": refuses factory presets and presets that are not (or
+        no longer) in "User", else asks, then deletes and loads the default preset. */
     void requestDeletePreset();
+    /** True when the preset under key is a file in "User" that can be deleted; otherwise says why
+        in a dialog and makes the list again from the folder. */
+    bool checkPresetDeletable (const juce::String& key);
     /** The delete confirmation's answer for the key it named; nothing when the editor is gone. */
     static void handleDeleteConfirmation (juce::Component::SafePointer<juce::Component> editor, int result,
         const juce::String& confirmedKey);
@@ -230,6 +237,17 @@ public:
     std::vector<PresetEntry> presetRows;
     juce::String presetRowsCurrentKey;
     bool presetRowsBuilt = false;
+
+    /** The last preset a load refused, and the slot and key it was asked from. While that slot
+        still holds that key, the next step goes on from the refused preset, so that a damaged
+        file never stops the steps. */
+    struct RefusedPreset
+    {
+        int slot = -1;
+        juce::String slotKey, key;
+    };
+
+    RefusedPreset refusedPreset;
     std::map<juce::String, bool> folderExpanded;
     std::atomic<bool> slotStateChanged { false };
     int lastMainInputChannels = -1, lastMainOutputChannels = -1;

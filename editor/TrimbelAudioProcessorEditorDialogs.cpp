@@ -52,6 +52,21 @@ namespace
     {
         showConfirm (editor, title, message, "OK", {}, [] (int) {});
     }
+
+    /** Why the preset under key cannot be deleted, or an empty text when it can: only a file that
+        still exists inside "User" is ever deleted, never one of the factory presets. */
+    juce::String deletionRefusal (const PresetManager& manager, const juce::String& key)
+    {
+        const auto file = manager.resolvePresetFile (key);
+
+        if (file == juce::File() || !file.existsAsFile())
+            return presetNotFoundMessage (key);
+
+        if (file.isAChildOf (manager.getFactoryFolder()) || !file.isAChildOf (manager.getUserFolder()))
+            return "Only presets in the User folder can be deleted.";
+
+        return {};
+    }
 } // namespace
 
 void TrimbelAudioProcessorEditor::dismissDialog (juce::Component* host)
@@ -186,10 +201,30 @@ void TrimbelAudioProcessorEditor::requestDeletePreset()
         return;
     }
 
+    // A preset gone from the folder since the list was made, or one outside "User", is not
+    // offered for deletion: the question would promise what the answer cannot do.
+    if (!checkPresetDeletable (key))
+        return;
+
     // The deletion acts on the key named in the question, even if the slot changes meanwhile.
     showConfirm (this, "Delete Preset", "Are you sure you want to permanently delete\n\"" + key + "\"?", "Delete",
         "Cancel", [safe = SafeEditor (this), key] (int result)
         { handleDeleteConfirmation (safe, result, key); });
+}
+
+bool TrimbelAudioProcessorEditor::checkPresetDeletable (const juce::String& key)
+{
+    if (presetManager == nullptr)
+        return true;
+
+    const auto refusal = deletionRefusal (*presetManager, key);
+
+    if (refusal.isEmpty())
+        return true;
+
+    refreshPresetList();
+    showMessage (this, "Delete Preset", refusal);
+    return false;
 }
 
 void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::SafePointer<juce::Component> editor,
@@ -200,17 +235,24 @@ void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::Saf
     if (self == nullptr)
         return;
 
+    // The folder may have changed while the question was open. Whatever cannot be deleted
+    // changes nothing: no other preset is loaded in its place.
     if (auto* manager = self->presetManager; manager != nullptr)
     {
-        const auto file = manager->resolvePresetFile (confirmedKey);
+        if (!self->checkPresetDeletable (confirmedKey))
+            return;
 
-        // Only a file inside "User" is ever deleted, never one of the factory presets.
-        if (file != juce::File() && file.existsAsFile() && !file.isAChildOf (manager->getFactoryFolder())
-            && file.isAChildOf (manager->getUserFolder()))
-            file.deleteFile();
+        if (!manager->resolvePresetFile (confirmedKey).deleteFile())
+        {
+            showMessage (self, "Delete Preset", "\"" + confirmedKey + "\" could not be deleted.");
+            return;
+        }
     }
 
     self->refreshPresetList();
-    self->loadPresetByName ("Factory/Default");
+
+    // The user asked for no particular preset in its place.
+    const auto fallback = self->existingDefaultPresetKey();
+    self->loadPresetByName (fallback.isNotEmpty() ? fallback : PresetList::defaultKey);
     self->repaint();
 }

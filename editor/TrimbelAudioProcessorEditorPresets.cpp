@@ -1,6 +1,6 @@
 #include "editor/TrimbelAudioProcessorEditor.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
@@ -61,10 +61,33 @@ void TrimbelAudioProcessorEditor::stepPreset (int direction)
     if (presetManager == nullptr || presetList.empty())
         return;
 
-    const int target = PresetList::stepTargetIndex (presetList, cachedSlotPresetNames[followPlayingSlot()], direction);
+    const int slot = followPlayingSlot();
+    const auto& slotKey = cachedSlotPresetNames[slot];
+    const bool goesOnFromRefused = refusedPreset.slot == slot && refusedPreset.slotKey == slotKey;
+    const auto from = PresetList::currentIndex (presetList, goesOnFromRefused ? refusedPreset.key : slotKey);
+    const int n = (int) presetList.size();
 
-    if (target >= 0)
-        loadPresetByName (presetList[(size_t) target].key);
+    // A preset whose file has gone since the list was made is stepped over, and the list is
+    // made again from the folder; loading anything in its place would replace the sound. The
+    // steps never come round to the current preset (which would undo its edits), unless it is
+    // the only one listed.
+    for (int step = 1; step <= std::max (1, n - 1); ++step)
+    {
+        const auto key = presetList[(size_t) PresetList::wrapIndex (from + step * direction, n)].key;
+
+        if (presetFileExists (key))
+        {
+            if (step > 1)
+                refreshPresetList();
+
+            loadPresetByName (key);
+            return;
+        }
+    }
+
+    const auto firstTarget = presetList[(size_t) PresetList::wrapIndex (from + direction, n)].key;
+    refreshPresetList();
+    showPresetLoadFailure (firstTarget, true);
 }
 
 bool TrimbelAudioProcessorEditor::presetFileExists (const juce::String& key) const
@@ -72,14 +95,22 @@ bool TrimbelAudioProcessorEditor::presetFileExists (const juce::String& key) con
     return presetManager != nullptr && key.isNotEmpty() && isExistingFile (presetManager->resolvePresetFile (key));
 }
 
+juce::String TrimbelAudioProcessorEditor::existingDefaultPresetKey() const
+{
+    for (const auto* key : { "Factory/Default", "Default" })
+        if (presetFileExists (key))
+            return key;
+
+    return {};
+}
+
 juce::String TrimbelAudioProcessorEditor::fallbackPresetKey()
 {
     if (!presetListBuilt)
         refreshPresetList();
 
-    for (const auto* key : { "Factory/Default", "Default" })
-        if (presetFileExists (key))
-            return key;
+    if (const auto key = existingDefaultPresetKey(); key.isNotEmpty())
+        return key;
 
     for (const auto& p : presetList)
         if (presetFileExists (p.key))
@@ -113,57 +144,37 @@ bool TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
     // editor names the same slot, and shows it if a host's state load has just switched it.
     const int slot = followPlayingSlot();
 
+    // An empty key asks for no particular preset.
     auto name = key.trim();
 
     if (name.isEmpty())
         name = fallbackPresetKey();
 
-    auto file = presetManager->resolvePresetFile (name);
+    const auto file = presetManager->resolvePresetFile (name);
 
+    // Gone from the folder since the list was made (another window, a file manager, a sync
+    // tool): loading another preset in its place would replace the sound without a word. The
+    // list is made again, so that it shows what the folder holds.
     if (!isExistingFile (file))
     {
-        for (const juce::String fallback : { "Factory/Default", "Default" })
-        {
-            if (isExistingFile (file) || name.equalsIgnoreCase (fallback))
-                continue;
-
-            if (const auto candidate = presetManager->resolvePresetFile (fallback); isExistingFile (candidate))
-            {
-                name = fallback;
-                file = candidate;
-            }
-        }
-    }
-
-    // Nothing to load: naming the slot after some other preset would give its values a name that
-    // is not theirs, so nothing changes.
-    if (!isExistingFile (file))
-    {
+        refreshPresetList();
         showPresetLoadFailure (name, true);
         return false;
     }
 
-    // A preset never changes the bypass switch: the file's stored value is undone at once.
-    auto* bypass = processor.apvts.getParameter (ParameterIds::bypassOn);
-    const float keep = isSwitchOn (bypass) ? 1.0f : 0.0f;
-
     // A file the preset manager refuses has changed nothing: no name, no baseline, no flash.
+    // The steps go on from it, so that it never stops them.
     if (!presetManager->loadPresetFile (file))
     {
+        refusedPreset = { slot, cachedSlotPresetNames[slot], name };
         showPresetLoadFailure (name, false);
         return false;
     }
 
-    if (bypass != nullptr)
-    {
-        const float now = bypass->getValue();
-
-        if (std::isnan (now) || now != keep)
-            bypass->setValueNotifyingHost (keep);
-    }
+    refusedPreset = {};
 
     // After the load: the preset manager has named the slot with the file's own key, and the
-    // slot takes the name used here instead (the bare "Default" when that fallback was taken).
+    // slot takes the key asked for instead (a bare "Default", a key in another letter case).
     nameSlotAndRefreshLabels (slot, name);
 
     presetFlashOverlay.setBounds (presetDisplayButton.getBounds());

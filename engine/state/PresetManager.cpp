@@ -6,6 +6,7 @@
 #include "PresetNames.h"
 #include "SlotTreeHelpers.h"
 #include "StateIds.h"
+#include "engine/params/ParameterIds.h"
 
 namespace
 {
@@ -171,13 +172,29 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     // Only the parameters are kept, so that the live state a preset leaves can be saved, switched
     // and read back whatever else a hand-made file holds. A value that is no number ("nan",
     // "inf") is dropped there too, rather than reaching the host and the signal chain.
-    const auto tree = knownParameterState (fromFile);
+    auto tree = knownParameterState (fromFile);
+
+    // A preset never moves the bypass switch: the file's value gives way to the live one, so the
+    // host hears nothing of bypass during a load. A file without it gets it, since the framework
+    // gives a parameter missing from the new state its default.
+    if (const auto* liveBypass = apvts->getRawParameterValue (ParameterIds::bypassOn))
+    {
+        auto bypass = tree.getChildWithProperty (StateIds::paramId, juce::String (ParameterIds::bypassOn));
+
+        if (!bypass.isValid())
+        {
+            bypass = juce::ValueTree (StateIds::paramTag);
+            bypass.setProperty (StateIds::paramId, juce::String (ParameterIds::bypassOn), nullptr);
+            tree.appendChild (bypass, nullptr);
+        }
+
+        bypass.setProperty (StateIds::paramValue, liveBypass->load(), nullptr);
+    }
 
     {
         const RestoreFlagsRaiser raiser (restoreFlag, ignoreFlag);
 
-        // Applied as stored: "bypassOn" included, and without the filter-value migration that
-        // host states get.
+        // Applied without the filter-value migration that host states get.
         apvts->replaceState (tree);
     }
 
@@ -265,7 +282,14 @@ juce::File PresetManager::userPresetFile (const juce::String& name) const
         return {};
 
     const auto file = userFolder.getChildFile (trimmed + presetExtension);
-    return isInside (file, userFolder) ? file : juce::File();
+
+    if (!isInside (file, userFolder))
+        return {};
+
+    // The file must list and load as "User/<name>", or a save under this name would be loaded
+    // (and overwritten) as some other preset.
+    const auto key = "User/" + trimmed;
+    return keyForFile (file) == key && resolvePresetFile (key) == file ? file : juce::File();
 }
 
 juce::String PresetManager::sanitisePresetName (const juce::String& input, juce::String& error)

@@ -52,7 +52,7 @@ public:
     juce::File resolvePresetFile (const juce::String& key) const;
 
     /** The "User" file for a name (".zel" is appended); an empty File when the name could leave
-        the "User" folder. */
+        the "User" folder, or when its file would not be listed and loaded as "User/<name>". */
     juce::File userPresetFile (const juce::String& name) const;
 
     /** Cleans a typed name; empty when refused, with the reason in error. */
@@ -83,8 +83,11 @@ public:
     /** Lets the next manager install the factory presets again, as a new process would. */
     static void resetFactoryInstallForTesting() noexcept;
 
-private:
+    /** The key a file below "Presets" is listed and loaded under: its path below "Presets" with
+        "/" separators and without a final ".zel". */
     juce::String keyForFile (const juce::File& file) const;
+
+private:
     juce::File existingPresetIn (const juce::File& folder, const juce::String& key) const;
     bool isInside (const juce::File& file, const juce::File& folder) const;
     void installFactoryPresets() const;

@@ -15,13 +15,55 @@ namespace
         return c == '.' || juce::CharacterFunctions::isWhitespace (c);
     }
 
-    juce::String dropTrailingDotsAndSpaces (const juce::String& text)
+    bool isAsciiLetter (juce::juce_wchar c, char lowerCase)
     {
-        return text.trim().trimCharactersAtEnd (". ").trim();
+        return c == (juce::juce_wchar) lowerCase || c == (juce::juce_wchar) (lowerCase - 'a' + 'A');
+    }
+
+    bool endsWithPresetExtension (const std::vector<juce::juce_wchar>& chars, size_t end)
+    {
+        return end >= 4 && chars[end - 4] == '.' && isAsciiLetter (chars[end - 3], 'z') && isAsciiLetter (chars[end - 2], 'e')
+               && isAsciiLetter (chars[end - 1], 'l');
+    }
+
+    /** Where a name ends once dots and blanks, and ".zel" in any letter case, are dropped from its
+        end until it ends in neither. A name left ending in ".zel" would be saved as
+        "<name>.zel.zel", which the library lists and loads under another preset's key. */
+    size_t endWithoutExtensionsDotsAndBlanks (const std::vector<juce::juce_wchar>& chars, size_t end)
+    {
+        for (;;)
+        {
+            while (end > 0 && isDotOrBlank (chars[end - 1]))
+                --end;
+
+            if (!endsWithPresetExtension (chars, end))
+                return end;
+
+            end -= 4;
+        }
+    }
+
+    juce::String fromCodePoints (std::vector<juce::juce_wchar> chars, size_t start, size_t end)
+    {
+        chars.resize (end);
+        chars.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (chars.data() + start));
+    }
+
+    juce::String dropExtensionsDotsAndBlanks (const juce::String& text)
+    {
+        std::vector<juce::juce_wchar> chars;
+        chars.reserve ((size_t) text.length());
+
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+            chars.push_back (*p);
+
+        return fromCodePoints (chars, 0, endWithoutExtensionsDotsAndBlanks (chars, chars.size()));
     }
 
     /** The characters of a typed name with every forbidden one a space, every run of spaces one
-        space, and no dots or blanks at either end: one pass, whatever the name's length. */
+        space, no dots or blanks at either end and no ".zel" at its end: one pass, whatever the
+        name's length. */
     juce::String cleanedCharacters (const juce::String& text)
     {
         std::vector<juce::juce_wchar> cleaned;
@@ -35,10 +77,7 @@ namespace
                 cleaned.push_back (c);
         }
 
-        auto end = cleaned.size();
-
-        while (end > 0 && isDotOrBlank (cleaned[end - 1]))
-            --end;
+        const auto end = endWithoutExtensionsDotsAndBlanks (cleaned, cleaned.size());
 
         // Leading dots are dropped too: a name starting with a dot would be a hidden file, which
         // the library never lists.
@@ -47,14 +86,24 @@ namespace
         while (start < end && isDotOrBlank (cleaned[start]))
             ++start;
 
-        cleaned.resize (end);
-        cleaned.push_back (0);
-        return juce::String (juce::CharPointer_UTF32 (cleaned.data() + start));
+        return fromCodePoints (std::move (cleaned), start, end);
     }
 
     bool isInvalidName (const juce::String& text)
     {
         return text.isEmpty() || text == "." || text == "..";
+    }
+
+    /** Why a cleaned name cannot be saved, or an empty text when it can. */
+    juce::String refusalOf (const juce::String& text)
+    {
+        if (isInvalidName (text))
+            return "Preset name is invalid.";
+
+        if (PresetNames::isReservedWindowsName (text.toUpperCase()))
+            return "Preset name is reserved on Windows.";
+
+        return {};
     }
 
     // Reads a number the way atoi does: leading blanks, an optional sign, then digits up to the
@@ -95,17 +144,8 @@ namespace PresetNames
 
         text = cleanedCharacters (text);
 
-        if (isInvalidName (text))
-        {
-            error = "Preset name is invalid.";
+        if (error = refusalOf (text); error.isNotEmpty())
             return {};
-        }
-
-        if (isReservedWindowsName (text.toUpperCase()))
-        {
-            error = "Preset name is reserved on Windows.";
-            return {};
-        }
 
         if (text.length() > maxNameCharacters)
             text = text.substring (0, maxNameCharacters).trim();
@@ -113,13 +153,12 @@ namespace PresetNames
         while (utf8Bytes (text) > maxNameBytes)
             text = text.dropLastCharacters (1);
 
-        text = dropTrailingDotsAndSpaces (text);
+        // Cutting can leave dots or ".zel" at the end, and what remains is checked again as a
+        // whole: "CON" followed by 61 dots and a letter is cut to a reserved name.
+        text = dropExtensionsDotsAndBlanks (text);
 
-        if (isInvalidName (text))
-        {
-            error = "Preset name is invalid.";
+        if (error = refusalOf (text); error.isNotEmpty())
             return {};
-        }
 
         return text;
     }

@@ -140,6 +140,85 @@ TEST_F (PresetFlows, RefusedNamesShowInvalidNameAndWriteNothing)
     EXPECT_EQ (library->getUserFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
+TEST_F (PresetFlows, TheNameASaveCleansIsTheNameItWritesListsAndLoads)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* key; // null: refused
+    };
+
+    const Case cases[] {
+        { "Vocal.zel.", "User/Vocal" },
+        { "Kick.zel.zel", "User/Kick" },
+        { "x.zel..", "User/x" },
+        { "Snare.zel*", "User/Snare" },
+        { "Hat.ZEL", "User/Hat" },
+        { "Lead .zel", "User/Lead" },
+        { "Pad.zelda", "User/Pad.zelda" },
+        { ".zel.", nullptr },
+        { "~Tilde", nullptr },
+    };
+
+    const auto userFiles = [this]
+    { return library->getUserFolder().findChildFiles (juce::File::findFiles, true).size(); };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        setParameter (ParameterIds::divuPedalSensitivity, 4.0f);
+        const auto keyBefore = activeKey();
+        const auto filesBefore = userFiles();
+
+        saveThroughDialog (c.typed);
+
+        if (c.key == nullptr)
+        {
+            auto* message = shownMessage();
+            ASSERT_NE (message, nullptr);
+            EXPECT_EQ (message->titleLabel.getText(), "Invalid Name");
+            answerTopDialog (true);
+            EXPECT_EQ (userFiles(), filesBefore);
+            EXPECT_EQ (activeKey(), keyBefore);
+            continue;
+        }
+
+        // One new file, listed and loaded under the key the slot is named with; the live values stay.
+        EXPECT_EQ (editor->openDialogCount, 0);
+        EXPECT_EQ (userFiles(), filesBefore + 1);
+        EXPECT_EQ (activeKey(), c.key);
+        EXPECT_TRUE (library->listPresetKeys().contains (c.key));
+        EXPECT_TRUE (listHas (c.key));
+        EXPECT_EQ (library->keyForFile (library->resolvePresetFile (c.key)), c.key);
+        EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 4.0f, 0.01f);
+
+        // The same name again asks about the preset the popup shows under that name.
+        saveThroughDialog (c.typed);
+        auto* question = shownMessage();
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->messageLabel.getText(), "\"" + juce::String (c.key).fromFirstOccurrenceOf ("/", false, false) + "\" already exists. Overwrite it?");
+        answerTopDialog (false);
+    }
+}
+
+TEST_F (PresetFlows, ANameThatCleansToAnExistingPresetsNameOverwritesThatPreset)
+{
+    setParameter (ParameterIds::divuPedalSensitivity, 2.0f);
+    writeUserPreset ("Kick");
+    setParameter (ParameterIds::divuPedalSensitivity, 9.0f);
+
+    saveThroughDialog ("Kick.zel.");
+    auto* question = shownMessage();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->messageLabel.getText(), "\"Kick\" already exists. Overwrite it?");
+    answerTopDialog (true);
+
+    EXPECT_EQ (activeKey(), "User/Kick");
+    EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 9.0f, 0.01f) << "the new values, not the old Kick's";
+    EXPECT_TRUE (userFile ("Kick").loadFileAsString().contains ("\"divuPedalSensitivity\" value=\"9"));
+    EXPECT_EQ (library->getUserFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
 TEST_F (PresetFlows, ATypedPathNeverLeavesTheUserFolder)
 {
     const auto outside = root.getChildFile ("Vendor/Product/escape.zel");
@@ -417,14 +496,27 @@ TEST_F (PresetFlows, DeleteNeverTouchesFilesOutsideTheUserFolder)
     const auto loose = library->getPresetsRoot().getChildFile ("Loose.zel");
     ASSERT_TRUE (loose.replaceWithText (library->getFactoryFolder().getChildFile ("Default.zel").loadFileAsString()));
     const auto factoryDefault = library->getFactoryFolder().getChildFile ("Default.zel");
+    const auto notInUser = "Only presets in the User folder can be deleted.";
 
-    for (const char* key : { "Loose", "User/../Factory/Default", "User/../Loose", "Missing/Thing", "User/Gone" })
+    const std::pair<const char*, juce::String> cases[] {
+        { "Loose", notInUser },
+        { "User/../Factory/Default", presetNotFoundMessage ("User/../Factory/Default") },
+        { "User/../Loose", presetNotFoundMessage ("User/../Loose") },
+        { "Missing/Thing", presetNotFoundMessage ("Missing/Thing") },
+        { "User/Gone", presetNotFoundMessage ("User/Gone") },
+    };
+
+    for (const auto& [key, text] : cases)
     {
         activeKey() = key;
         editor->requestDeletePreset();
+        auto* message = shownMessage();
+        ASSERT_NE (message, nullptr) << key;
+        EXPECT_EQ (message->messageLabel.getText(), text) << key << ": refused before asking";
+        EXPECT_FALSE (message->cancelButton.isVisible()) << key;
         answerTopDialog (true);
         EXPECT_EQ (editor->openDialogCount, 0) << key;
-        EXPECT_EQ (activeKey(), "Factory/Default") << key << ": the default is loaded all the same";
+        EXPECT_EQ (activeKey(), key) << key << ": no other preset is loaded in its place";
     }
 
     EXPECT_TRUE (loose.existsAsFile());

@@ -2,12 +2,9 @@
 // folder: stepping, loading with its fall-backs, the slot's name and baseline, and the popup.
 
 #include "editor/PresetLoadFailureText.h"
-#include "engine/state/FactoryPresets.h"
-#include "tests/editor/EditorTestSupport.h"
-#include "tests/support/FreshAppDataFolder.h"
+#include "tests/editor/EditorPresetFixture.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
-#include "ui/dialogs/PresetCalloutContent.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,93 +12,6 @@
 #include <thread>
 
 using namespace EditorTest;
-
-class EditorPresets : public EditorFixture
-{
-protected:
-    void SetUp() override
-    {
-        // The processor builds its library in the user's application-data folder: give each
-        // test a fresh one.
-        ASSERT_TRUE (appData.isReady());
-        PresetManager::resetFactoryInstallForTesting();
-        EditorFixture::SetUp();
-        ASSERT_TRUE (presets().isAChildOf (appData.vendorFolder()));
-    }
-
-    void TearDown() override
-    {
-        EditorFixture::TearDown();
-        pump (20);
-    }
-
-    juce::File presets() const { return processor->presetManager->getPresetsRoot(); }
-
-    /** A preset file made from a factory text with some values replaced. */
-    void writePreset (const juce::String& relativePath, const char* factoryFile,
-        std::initializer_list<std::pair<const char*, const char*>> replacements = {})
-    {
-        auto text = FactoryPresets::factoryPresetXml (factoryFile);
-
-        for (const auto& [from, to] : replacements)
-        {
-            ASSERT_TRUE (text.contains (from)) << from;
-            text = text.replace (from, to);
-        }
-
-        const auto file = presets().getChildFile (relativePath);
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
-    }
-
-    juce::String slotName (int slot)
-    {
-        juce::String names[2];
-        processor->getSlotPresetNames (names[0], names[1]);
-        return names[slot];
-    }
-
-    juce::CallOutBox* popupBox() { return dynamic_cast<juce::CallOutBox*> (editor->presetMenuBox.getComponent()); }
-
-    ZelDialog::PresetCalloutContent* popupContent()
-    {
-        auto* box = popupBox();
-        return box != nullptr && box->getNumChildComponents() > 0
-                   ? dynamic_cast<ZelDialog::PresetCalloutContent*> (box->getChildComponent (0))
-                   : nullptr;
-    }
-
-    /** The rows of a popup opened and closed again: every key listed, and the keys ticked. */
-    void readPopupRows (std::vector<juce::String>& listed, std::vector<juce::String>& ticked)
-    {
-        listed.clear();
-        ticked.clear();
-        editor->showPresetMenu();
-        ASSERT_NE (popupContent(), nullptr);
-
-        for (const auto& row : popupContent()->visibleRows)
-        {
-            if (row.kind == PresetEntry::preset)
-                listed.push_back (row.key);
-
-            if (row.isCurrent)
-                ticked.push_back (row.key);
-        }
-
-        editor->closePresetMenu();
-        pump (5);
-    }
-
-    bool hoverLocked (BarButton& button) { return (bool) button.getProperties().getWithDefault ("menuHoverLock", false); }
-
-    /** The open popup's box has been pinned in place again after its own layouts. */
-    bool relocationsDone()
-    {
-        return editor->presetMenuRelocations.numPending() == 0 && (popupContent() == nullptr || popupContent()->boxRepins.numPending() == 0);
-    }
-
-    FreshAppDataFolder appData;
-};
 
 TEST_F (EditorPresets, NextStepsThroughFactoryThenUserPresetsAndWraps)
 {
@@ -264,6 +174,7 @@ namespace
         cutInHalf,
         otherRootTag,
         notXml,
+        missing,
         missingWithEveryFallback
     };
 
@@ -272,54 +183,6 @@ namespace
         const char* name;
         const char* key;
         PresetFile file;
-    };
-
-    /** Everything a load may change: the processor's host state (both slots' values, names,
-        baselines and dirty flags, and the slot that plays), every parameter, and the editor's
-        copies of the slots and its display. */
-    struct SlotsSeen
-    {
-        juce::MemoryBlock hostState;
-        std::vector<float> parameters;
-        juce::String names[2];
-        bool dirty[2] {}, hasBaseline[2] {};
-        std::vector<float> baselines;
-        int activeSlot = -1;
-        juce::String display;
-
-        SlotsSeen (TrimbelAudioProcessor& processor, TrimbelAudioProcessorEditor& editor)
-        {
-            processor.getStateInformation (hostState);
-
-            for (auto* parameter : processor.getParameters())
-                parameters.push_back (parameter->getValue());
-
-            for (int slot = 0; slot < 2; ++slot)
-            {
-                names[slot] = editor.cachedSlotPresetNames[slot];
-                dirty[slot] = editor.mirroredSlotDirty[slot];
-                hasBaseline[slot] = editor.mirroredSlotHasBaseline[slot];
-                baselines.insert (baselines.end(), std::begin (editor.mirroredSlotBaselines[slot]), std::end (editor.mirroredSlotBaselines[slot]));
-            }
-
-            activeSlot = editor.activeSlot;
-            display = editor.presetDisplayButton.getButtonText();
-        }
-
-        void expectEqual (const SlotsSeen& other) const
-        {
-            EXPECT_TRUE (hostState == other.hostState) << "the processor's slots changed";
-            EXPECT_EQ (parameters, other.parameters);
-            EXPECT_EQ (names[0], other.names[0]);
-            EXPECT_EQ (names[1], other.names[1]);
-            EXPECT_EQ (dirty[0], other.dirty[0]);
-            EXPECT_EQ (dirty[1], other.dirty[1]);
-            EXPECT_EQ (hasBaseline[0], other.hasBaseline[0]);
-            EXPECT_EQ (hasBaseline[1], other.hasBaseline[1]);
-            EXPECT_EQ (baselines, other.baselines);
-            EXPECT_EQ (activeSlot, other.activeSlot);
-            EXPECT_EQ (display, other.display);
-        }
     };
 } // namespace
 
@@ -346,6 +209,8 @@ TEST_P (PresetLoadOutcome, ARefusedPresetChangesNeitherSlotAndTheDialogNamesIt)
             break;
         case PresetFile::notXml:
             ASSERT_TRUE (userFile.replaceWithText ("just some words"));
+            break;
+        case PresetFile::missing:
             break;
         case PresetFile::missingWithEveryFallback:
             ASSERT_TRUE (presets().getChildFile ("Factory/Default.zel").deleteFile());
@@ -388,7 +253,7 @@ TEST_P (PresetLoadOutcome, ARefusedPresetChangesNeitherSlotAndTheDialogNamesIt)
 
     auto* message = DialogTest::topContent<ZelDialog::ConfirmContent> (*editor);
     ASSERT_NE (message, nullptr) << "the user is told";
-    const auto expected = presetLoadFailureText (c.key, c.file == PresetFile::missingWithEveryFallback);
+    const auto expected = presetLoadFailureText (c.key, c.file == PresetFile::missing || c.file == PresetFile::missingWithEveryFallback);
     EXPECT_EQ (message->titleLabel.getText(), "Load Failed");
     EXPECT_EQ (message->titleLabel.getText(), expected.title);
     EXPECT_EQ (message->messageLabel.getText(), expected.message);
@@ -405,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P (Files, PresetLoadOutcome,
         LoadCase { "cutInHalf", "User/Half", PresetFile::cutInHalf },
         LoadCase { "otherRootTag", "User/Other", PresetFile::otherRootTag },
         LoadCase { "notXml", "User/Words", PresetFile::notXml },
+        LoadCase { "missing", "User/Gone", PresetFile::missing },
         LoadCase { "missingWithEveryFallback", "User/Gone", PresetFile::missingWithEveryFallback }),
     [] (const ::testing::TestParamInfo<LoadCase>& param)
     { return std::string (param.param.name); });
@@ -412,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P (Files, PresetLoadOutcome,
 TEST (PresetLoadFailureTexts, NameThePresetAndSayWhyItDidNotLoad)
 {
     const std::tuple<bool, const char*> table[] {
-        { true, "\"User/Gone\" could not be found, and no default preset could be loaded instead." },
+        { true, "\"User/Gone\" could not be found in the preset folder." },
         { false, "\"User/Gone\" could not be loaded. The file cannot be read or is not a preset of this plug-in." },
     };
 
@@ -424,31 +290,13 @@ TEST (PresetLoadFailureTexts, NameThePresetAndSayWhyItDidNotLoad)
     }
 }
 
-TEST_F (EditorPresets, APresetNeverChangesTheBypassSwitch)
-{
-    writePreset ("User/Bypassed.zel", "Default.zel", { { "\"bypassOn\" value=\"0.0\"", "\"bypassOn\" value=\"1.0\"" } });
-
-    // The file itself does switch bypass on when loaded without the editor.
-    processor->presetManager->loadPresetFile (processor->presetManager->resolvePresetFile ("User/Bypassed"));
-    ASSERT_EQ (plainValue ("bypassOn"), 1.0f);
-    setParameter ("bypassOn", 0.0f);
-
-    editor->loadPresetByName ("User/Bypassed");
-    EXPECT_EQ (plainValue ("bypassOn"), 0.0f);
-    EXPECT_EQ (slotName (0), "User/Bypassed");
-
-    setParameter ("bypassOn", 1.0f);
-    editor->loadPresetByName ("Factory/Default");
-    EXPECT_EQ (plainValue ("bypassOn"), 1.0f);
-}
-
-TEST_F (EditorPresets, MissingFilesFallBackToFactoryDefaultThenToDefault)
+TEST_F (EditorPresets, OnlyAnEmptyKeyFallsBackToFactoryDefaultThenToDefault)
 {
     writePreset ("User/Default.zel", "Default.zel", { { "\"inputGain\" value=\"0.0\"", "\"inputGain\" value=\"3.0\"" } });
-    setParameter ("inputGain", -5.0f);
 
-    // The key's file is gone: "Factory/Default" is loaded and names the slot.
-    editor->loadPresetByName ("User/Deleted");
+    // An empty key asks for no particular preset: "Factory/Default" is loaded and names the slot.
+    setParameter ("inputGain", -5.0f);
+    EXPECT_TRUE (editor->loadPresetByName ("  "));
     EXPECT_FLOAT_EQ (plainValue ("inputGain"), 0.0f);
     EXPECT_EQ (slotName (0), "Factory/Default");
     EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Default ");
@@ -456,15 +304,16 @@ TEST_F (EditorPresets, MissingFilesFallBackToFactoryDefaultThenToDefault)
     // Without the factory default the user's "Default" is next, and the slot takes the bare name.
     ASSERT_TRUE (presets().getChildFile ("Factory/Default.zel").deleteFile());
     setParameter ("inputGain", -5.0f);
-    editor->loadPresetByName ("User/Deleted");
+    EXPECT_TRUE (editor->loadPresetByName ({}));
     EXPECT_FLOAT_EQ (plainValue ("inputGain"), 3.0f);
     EXPECT_EQ (slotName (0), "Default");
     EXPECT_EQ (editor->cachedSlotPresetNames[0], "Default");
 
-    // An empty key loads what the fall-back names: "Default" again.
+    // A key asked for by name never falls back.
     setParameter ("inputGain", -5.0f);
-    editor->loadPresetByName ("  ");
-    EXPECT_FLOAT_EQ (plainValue ("inputGain"), 3.0f);
+    EXPECT_FALSE (editor->loadPresetByName ("Factory/Default"));
+    EXPECT_FALSE (editor->loadPresetByName ("User/Deleted"));
+    EXPECT_FLOAT_EQ (plainValue ("inputGain"), -5.0f);
     EXPECT_EQ (slotName (0), "Default");
 }
 

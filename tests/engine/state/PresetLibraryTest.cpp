@@ -86,7 +86,7 @@ TEST_F (PresetLibrary, DefaultLoadsWithTheFlagsRaisedAndReportsItsKey)
     EXPECT_FLOAT_EQ (apvts.getRawParameterValue ("divuPedalDivu")->load(), 50.0f);
     EXPECT_FLOAT_EQ (apvts.getRawParameterValue ("globalMix")->load(), 100.0f);
     EXPECT_FLOAT_EQ (apvts.getRawParameterValue ("inputGain")->load(), 0.0f);
-    EXPECT_EQ (apvts.getRawParameterValue ("bypassOn")->load(), 0.0f);
+    EXPECT_EQ (apvts.getRawParameterValue ("bypassOn")->load(), 1.0f) << "a preset never moves bypass";
     EXPECT_EQ (apvts.getRawParameterValue ("limiterButton")->load(), 0.0f);
 
     // The whole tree was replaced: the factory file carries no encoding marker.
@@ -247,13 +247,18 @@ TEST_F (PresetLibrary, LoadReportsTheKeyBelowTheRootAndIgnoresFilesOfAnotherKind
     EXPECT_FLOAT_EQ (host.apvts.getRawParameterValue ("msDelayForPhase")->load(), 0.25f);
 }
 
-TEST_F (PresetLibrary, AUserFileWithBypassOnSwitchesTheBypassOn)
+TEST_F (PresetLibrary, APresetNeverMovesTheBypassSwitch)
 {
     auto manager = makeManager();
     writeFile ("User/Bypassed.zel", FactoryPresets::factoryPresetXml ("Default.zel").replace ("\"bypassOn\" value=\"0.0\"", "\"bypassOn\" value=\"1.0\""));
+    writeFile ("User/Without.zel", FactoryPresets::factoryPresetXml ("Default.zel").replace ("<PARAM id=\"bypassOn\" value=\"0.0\"/>", ""));
 
-    manager->loadPresetFile (manager->resolvePresetFile ("User/Bypassed"));
-    EXPECT_EQ (host.apvts.getRawParameterValue ("bypassOn")->load(), 1.0f);
+    for (const auto& [live, key] : { std::pair (0.0f, "User/Bypassed"), std::pair (1.0f, "Factory/Default"), std::pair (1.0f, "User/Without") })
+    {
+        setNormalised (host.apvts, "bypassOn", live);
+        ASSERT_TRUE (manager->loadPresetFile (manager->resolvePresetFile (key))) << key;
+        EXPECT_EQ (host.apvts.getRawParameterValue ("bypassOn")->load(), live) << key;
+    }
 }
 
 TEST_F (PresetLibrary, ValuesThatAreNoNumberGiveTheDefaultInsteadOfReachingTheHost)

@@ -29,7 +29,17 @@ namespace
     const SanitiseCase sanitiseCases[] {
         { "  My:Kick?.zel  ", "My Kick", {} },
         { "Kick.ZEL", "Kick", {} },
-        { "Kick.zel.zel", "Kick.zel", {} },
+        // A name never keeps ".zel" at its end: "<name>.zel.zel" would list and load as another key.
+        { "Kick.zel.zel", "Kick", {} },
+        { "Vocal.zel.", "Vocal", {} },
+        { "x.zel..", "x", {} },
+        { "Snare.zel*", "Snare", {} },
+        { "Hat.ZeL .zel. ", "Hat", {} },
+        { "Kick.zelda", "Kick.zelda", {} },
+        { "CON.zel.", {}, reserved },
+        { repeated ("a", 60) + ".zel" + repeated ("b", 6), repeated ("a", 60), {} },
+        // What remains after the cut is checked again as a whole.
+        { "CON" + repeated (".", 61) + "x", {}, reserved },
         { "a\"b*c/d:e<f>g?h\\i|j", "a b c d e f g h i j", {} },
         { "Tab\there\nand\rcontrol\x01", "Tab here and control", {} },
         { "many     spaces", "many spaces", {} },
@@ -81,6 +91,8 @@ TEST (PresetNames, SanitiseCleansLongNamesInLinearTime)
         { ".", {}, invalid },
         { ". ", {}, invalid },
         { " ", {}, invalid },
+        { ".zel", {}, invalid },
+        { ".zel. ", {}, invalid },
         { "<b?", repeated ("b ", 32).trimEnd(), {} }, // each forbidden character is a space
     };
 

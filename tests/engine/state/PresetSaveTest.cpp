@@ -45,14 +45,16 @@ TEST_F (PresetSave, SaveThenLoadRestoresEveryValue)
     EXPECT_TRUE (result.message.isEmpty());
 
     setEveryParameter (0.77f);
+    const auto bypassBeforeLoad = currentValues().at ("bypassOn");
     manager->loadPresetFile (manager->resolvePresetFile ("User/My Kick"));
 
     EXPECT_EQ (loadedKeys, juce::StringArray { "User/My Kick" });
     const auto loaded = currentValues();
     ASSERT_EQ (loaded.size(), 14u);
 
+    // Every value but bypass, which a preset never moves.
     for (const auto& [id, value] : saved)
-        EXPECT_FLOAT_EQ (loaded.at (id), value) << id;
+        EXPECT_FLOAT_EQ (loaded.at (id), id == "bypassOn" ? bypassBeforeLoad : value) << id;
 
     // Every value differed before the load, so each one was really restored.
     setEveryParameter (0.77f);
@@ -124,6 +126,9 @@ TEST_F (PresetSave, NamesThatCannotBeSavedAreRefusedWithTheirCodeAndMessage)
         { "factory/Test", PresetSaveResult::invalidName, "Cannot save into Factory." },
         { " FACTORY/Default", PresetSaveResult::invalidName, "Cannot save into Factory." },
         { "Blocker/Kick", PresetSaveResult::folderError, "Failed to create preset parent directory." },
+        // Saved as "<name>.zel.zel", these would be listed and loaded as another key.
+        { "Vocal.zel", PresetSaveResult::invalidName, "Preset name is invalid." },
+        { "a.zel.Zel", PresetSaveResult::invalidName, "Preset name is invalid." },
     };
 
     const auto before = snapshot (library.base);
@@ -133,6 +138,11 @@ TEST_F (PresetSave, NamesThatCannotBeSavedAreRefusedWithTheirCodeAndMessage)
         const auto result = manager->saveUserPreset (c.name);
         EXPECT_EQ (result.code, c.code) << c.name;
         EXPECT_EQ (result.message, c.message) << c.name;
+
+        if (juce::String (c.message) == "Preset name is invalid.")
+        {
+            EXPECT_EQ (manager->userPresetFile (c.name), juce::File()) << c.name << ": the overwrite check finds nothing either";
+        }
     }
 
     EXPECT_EQ (snapshot (library.base), before);
