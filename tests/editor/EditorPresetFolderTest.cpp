@@ -240,11 +240,11 @@ TEST_F (PresetFolder, StepsGoOnPastARefusedPresetAndSayEachRefusal)
     editor->stepPreset (-1);
     EXPECT_EQ (slotName (0), "User/A");
 
-    // Once another preset plays, the steps start from it again.
+    // Once a preset is loaded, even the one that plays already, the steps start from it again.
     editor->stepPreset (+1);
     EXPECT_EQ (takeMessage(), refused);
-    ASSERT_TRUE (editor->loadPresetByName ("User/C"));
-    editor->stepPreset (-1);
+    ASSERT_TRUE (editor->loadPresetByName ("User/A"));
+    editor->stepPreset (+1);
     EXPECT_EQ (takeMessage(), refused);
 }
 
