@@ -237,10 +237,13 @@ namespace PresetList
         return count;
     }
 
-    int currentIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey)
+    std::vector<int> stepOrder (const std::vector<PresetInfo>& list, const juce::String& currentKey, int direction)
     {
-        if (list.empty())
-            return 0;
+        const int n = (int) list.size();
+        std::vector<int> order;
+
+        if (n == 0)
+            return order;
 
         auto current = currentKey.trim();
 
@@ -256,21 +259,28 @@ namespace PresetList
             found = std::find_if (list.begin(), list.end(), [&current] (const PresetInfo& p)
                 { return p.key.equalsIgnoreCase (current); });
 
-        return found != list.end() ? (int) (found - list.begin()) : 0;
-    }
+        const auto wrapped = [n] (int index)
+        { return (index % n + n) % n; };
 
-    int stepTargetIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey, int direction)
-    {
-        const int n = (int) list.size();
+        if (found != list.end())
+        {
+            const int index = (int) (found - list.begin());
 
-        if (n == 0)
-            return -1;
+            for (int step = 1; step <= std::max (1, n - 1); ++step)
+                order.push_back (wrapped (index + step * direction));
 
-        return wrapIndex (currentIndex (list, currentKey) + direction, n);
-    }
+            return order;
+        }
 
-    int wrapIndex (int index, int n)
-    {
-        return (index % n + n) % n;
+        // A key that is not listed (a preset gone from the folder, a key from a host project)
+        // steps from where it would be listed, so ">" and "<" reach its neighbours.
+        const auto before = std::count_if (list.begin(), list.end(), [&current] (const PresetInfo& p)
+            { return naturallyBefore (p.key, current); });
+        const int first = direction > 0 ? (int) before : (int) before - 1;
+
+        for (int step = 0; step < n; ++step)
+            order.push_back (wrapped (first + step * direction));
+
+        return order;
     }
 } // namespace PresetList

@@ -57,14 +57,10 @@ namespace PresetList
     /** Rows that show when folders missing from the map are open and the others as stored. */
     int countVisiblePresetRows (const std::vector<PresetEntry>& rows, const std::map<juce::String, bool>& folderExpanded);
 
-    /** Index of the current entry: the one with exactly that key, else the first equal to it
-        ignoring letter case; a key that is not listed (or empty) counts as the first entry. */
-    int currentIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey);
-
-    /** Index of the entry that a step from currentKey lands on, wrapping at both ends; -1 for an
-        empty list. */
-    int stepTargetIndex (const std::vector<PresetInfo>& list, const juce::String& currentKey, int direction);
-
-    /** An index of a list of n entries (n > 0), wrapped at both ends. */
-    int wrapIndex (int index, int n);
+    /** The entries a step from currentKey tries in turn, wrapping at both ends. From a listed
+        key (exactly that key, else the first equal to it ignoring letter case; an empty key counts
+        as the first entry) every other entry, nearest first, or the entry itself in a list of
+        one; from a key that is not listed, every entry, starting beside where it would be listed.
+        Empty for an empty list. */
+    std::vector<int> stepOrder (const std::vector<PresetInfo>& list, const juce::String& currentKey, int direction);
 } // namespace PresetList

@@ -150,8 +150,6 @@ public:
         cannot be read. Then nothing changes, a dialog names the preset, and a missing file
         refreshes the list. */
     bool loadPresetByName (const juce::String& key);
-    /** "Factory/Default", else "Default", for when the user asked for no particular preset. */
-    juce::String existingDefaultPresetKey() const;
 
     /** After a load: names the slot after key and refreshes the switch labels. */
     void nameSlotAndRefreshLabels (int slot, const juce::String& key);

@@ -136,11 +136,16 @@ void TrimbelAudioProcessorEditor::handlePresetNameResult (juce::Component::SafeP
         return;
     }
 
-    const auto file = self->presetManager != nullptr ? self->presetManager->userPresetFile (name) : juce::File();
+    // The list is read again, so that a preset another window has saved under this name shows
+    // in the popup when the question names it.
+    self->refreshPresetList();
+    auto* manager = self->presetManager;
 
-    if (file.existsAsFile())
+    if (manager != nullptr && manager->userPresetFile (name).existsAsFile())
     {
-        showConfirm (self, "Overwrite Preset", "\"" + name + "\" already exists. Overwrite it?", "Overwrite", "Cancel",
+        const auto listedName = manager->userPresetKey (name).fromFirstOccurrenceOf ("/", false, false);
+
+        showConfirm (self, "Overwrite Preset", "\"" + listedName + "\" already exists. Overwrite it?", "Overwrite", "Cancel",
             [editor, name] (int answer)
             {
                 if (auto* owner = editorOf (editor))
@@ -168,7 +173,7 @@ void TrimbelAudioProcessorEditor::savePresetNamed (const juce::String& name)
     if (saved.code == PresetSaveResult::ok)
     {
         refreshPresetList();
-        loadPresetByName ("User/" + name);
+        loadPresetByName (presetManager->userPresetKey (name));
         return;
     }
 
@@ -251,8 +256,12 @@ void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::Saf
 
     self->refreshPresetList();
 
-    // The user asked for no particular preset in its place.
-    const auto fallback = self->existingDefaultPresetKey();
-    self->loadPresetByName (fallback.isNotEmpty() ? fallback : PresetList::defaultKey);
+    // The slot that held the deleted preset takes the default; one that holds another preset
+    // (the slot switched while the question was open) keeps it, and its edits.
+    const auto playing = self->cachedSlotPresetNames[self->followPlayingSlot()];
+
+    if (playing.trim().equalsIgnoreCase (confirmedKey.trim()))
+        self->loadPresetByName ({});
+
     self->repaint();
 }

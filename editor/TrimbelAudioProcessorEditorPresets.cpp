@@ -1,7 +1,5 @@
 #include "editor/TrimbelAudioProcessorEditor.h"
 
-#include <algorithm>
-
 namespace
 {
     bool isSlotIndex (int slot) noexcept
@@ -64,20 +62,17 @@ void TrimbelAudioProcessorEditor::stepPreset (int direction)
     const int slot = followPlayingSlot();
     const auto& slotKey = cachedSlotPresetNames[slot];
     const bool goesOnFromRefused = refusedPreset.slot == slot && refusedPreset.slotKey == slotKey;
-    const auto from = PresetList::currentIndex (presetList, goesOnFromRefused ? refusedPreset.key : slotKey);
-    const int n = (int) presetList.size();
+    const auto order = PresetList::stepOrder (presetList, goesOnFromRefused ? refusedPreset.key : slotKey, direction);
 
     // A preset whose file has gone since the list was made is stepped over, and the list is
-    // made again from the folder; loading anything in its place would replace the sound. The
-    // steps never come round to the current preset (which would undo its edits), unless it is
-    // the only one listed.
-    for (int step = 1; step <= std::max (1, n - 1); ++step)
+    // made again from the folder; loading anything in its place would replace the sound.
+    for (size_t i = 0; i < order.size(); ++i)
     {
-        const auto key = presetList[(size_t) PresetList::wrapIndex (from + step * direction, n)].key;
+        const auto key = presetList[(size_t) order[i]].key;
 
         if (presetFileExists (key))
         {
-            if (step > 1)
+            if (i > 0)
                 refreshPresetList();
 
             loadPresetByName (key);
@@ -85,7 +80,7 @@ void TrimbelAudioProcessorEditor::stepPreset (int direction)
         }
     }
 
-    const auto firstTarget = presetList[(size_t) PresetList::wrapIndex (from + direction, n)].key;
+    const auto firstTarget = presetList[(size_t) order.front()].key;
     refreshPresetList();
     showPresetLoadFailure (firstTarget, true);
 }
@@ -95,22 +90,14 @@ bool TrimbelAudioProcessorEditor::presetFileExists (const juce::String& key) con
     return presetManager != nullptr && key.isNotEmpty() && isExistingFile (presetManager->resolvePresetFile (key));
 }
 
-juce::String TrimbelAudioProcessorEditor::existingDefaultPresetKey() const
-{
-    for (const auto* key : { "Factory/Default", "Default" })
-        if (presetFileExists (key))
-            return key;
-
-    return {};
-}
-
 juce::String TrimbelAudioProcessorEditor::fallbackPresetKey()
 {
     if (!presetListBuilt)
         refreshPresetList();
 
-    if (const auto key = existingDefaultPresetKey(); key.isNotEmpty())
-        return key;
+    for (const auto* key : { "Factory/Default", "Default" })
+        if (presetFileExists (key))
+            return key;
 
     for (const auto& p : presetList)
         if (presetFileExists (p.key))

@@ -292,6 +292,23 @@ juce::File PresetManager::userPresetFile (const juce::String& name) const
     return keyForFile (file) == key && resolvePresetFile (key) == file ? file : juce::File();
 }
 
+juce::String PresetManager::userPresetKey (const juce::String& name) const
+{
+    const auto file = userPresetFile (name);
+
+    if (file == juce::File())
+        return {};
+
+    // Where letter case does not tell files apart, "vocal" addresses "Vocal.zel": the library
+    // lists that file under its own spelling.
+    if (!juce::File::areFileNamesCaseSensitive() && file.existsAsFile())
+        for (const auto& entry : juce::RangedDirectoryIterator (file.getParentDirectory(), false, "*", juce::File::findFiles))
+            if (entry.getFile().getFileName().equalsIgnoreCase (file.getFileName()))
+                return keyForFile (entry.getFile());
+
+    return keyForFile (file);
+}
+
 juce::String PresetManager::sanitisePresetName (const juce::String& input, juce::String& error)
 {
     return PresetNames::sanitisePresetName (input, error);

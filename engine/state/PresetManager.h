@@ -55,6 +55,11 @@ public:
         the "User" folder, or when its file would not be listed and loaded as "User/<name>". */
     juce::File userPresetFile (const juce::String& name) const;
 
+    /** The key the user preset saved under name is listed and loaded as: "User/<name>", or, where
+        file names ignore letter case, the key of the existing file that the name addresses, spelt
+        as the folder holds it. Empty when userPresetFile refuses the name. */
+    juce::String userPresetKey (const juce::String& name) const;
+
     /** Cleans a typed name; empty when refused, with the reason in error. */
     static juce::String sanitisePresetName (const juce::String& input, juce::String& error);
 

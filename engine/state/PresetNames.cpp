@@ -137,12 +137,7 @@ namespace PresetNames
     juce::String sanitisePresetName (const juce::String& input, juce::String& error)
     {
         error.clear();
-        auto text = input.trim();
-
-        if (text.endsWithIgnoreCase (".zel"))
-            text = text.dropLastCharacters (4);
-
-        text = cleanedCharacters (text);
+        auto text = cleanedCharacters (input);
 
         if (error = refusalOf (text); error.isNotEmpty())
             return {};

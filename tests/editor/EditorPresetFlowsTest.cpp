@@ -161,7 +161,7 @@ TEST_F (PresetFlows, TheNameASaveCleansIsTheNameItWritesListsAndLoads)
     };
 
     const auto userFiles = [this]
-    { return library->getUserFolder().findChildFiles (juce::File::findFiles, true).size(); };
+    { return library->getUserFolder().findChildFiles (juce::File::findFiles, true); };
 
     for (const auto& c : cases)
     {
@@ -178,18 +178,21 @@ TEST_F (PresetFlows, TheNameASaveCleansIsTheNameItWritesListsAndLoads)
             ASSERT_NE (message, nullptr);
             EXPECT_EQ (message->titleLabel.getText(), "Invalid Name");
             answerTopDialog (true);
-            EXPECT_EQ (userFiles(), filesBefore);
+            EXPECT_EQ (userFiles().size(), filesBefore.size());
             EXPECT_EQ (activeKey(), keyBefore);
             continue;
         }
 
         // One new file, listed and loaded under the key the slot is named with; the live values stay.
         EXPECT_EQ (editor->openDialogCount, 0);
-        EXPECT_EQ (userFiles(), filesBefore + 1);
+        auto added = userFiles();
+        added.removeValuesIn (filesBefore);
+        ASSERT_EQ (added.size(), 1);
+        EXPECT_EQ (library->keyForFile (added.getFirst()), c.key);
+        EXPECT_EQ (library->resolvePresetFile (c.key), added.getFirst());
         EXPECT_EQ (activeKey(), c.key);
         EXPECT_TRUE (library->listPresetKeys().contains (c.key));
         EXPECT_TRUE (listHas (c.key));
-        EXPECT_EQ (library->keyForFile (library->resolvePresetFile (c.key)), c.key);
         EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 4.0f, 0.01f);
 
         // The same name again asks about the preset the popup shows under that name.
@@ -523,18 +526,52 @@ TEST_F (PresetFlows, DeleteNeverTouchesFilesOutsideTheUserFolder)
     EXPECT_TRUE (factoryDefault.existsAsFile());
 }
 
-TEST_F (PresetFlows, DeleteActsOnTheKeyItAskedAboutEvenAfterASlotSwitch)
+TEST_F (PresetFlows, DeleteActsOnTheKeyItAskedAboutAndLeavesAnotherPlayingSlotAlone)
 {
     writeUserPreset ("Kick");
     writeUserPreset ("Snare");
-    editor->cachedSlotPresetNames[0] = "User/Kick";
-    editor->cachedSlotPresetNames[1] = "User/Snare";
-    editor->activeSlot = 0;
+    processor->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (editor->loadPresetByName ("User/Kick"));
+    editor->selectSlot (1);
+    ASSERT_EQ (editor->activeSlot, 1);
+    ASSERT_TRUE (editor->loadPresetByName ("User/Snare"));
+    setParameter (ParameterIds::divuPedalSensitivity, 9.0f);
+    editor->selectSlot (0);
 
+    // The question names A's preset; B plays by the time it is answered.
     editor->requestDeletePreset();
-    editor->activeSlot = 1;
+    editor->selectSlot (1);
     answerTopDialog (true);
 
     EXPECT_FALSE (userFile ("Kick").exists());
     EXPECT_TRUE (userFile ("Snare").existsAsFile());
+    EXPECT_FALSE (listHas ("User/Kick"));
+    EXPECT_EQ (editor->activeSlot, 1);
+    EXPECT_EQ (activeKey(), "User/Snare") << "no default is loaded into a slot that held another preset";
+    EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 9.0f, 0.01f);
+    EXPECT_EQ (editor->openDialogCount, 0);
+}
+
+TEST_F (PresetFlows, ANameDifferingOnlyInLetterCaseSavesUnderTheKeyTheLibraryLists)
+{
+    setParameter (ParameterIds::divuPedalSensitivity, 2.0f);
+    writeUserPreset ("Vocal");
+    setParameter (ParameterIds::divuPedalSensitivity, 9.0f);
+
+    saveThroughDialog ("vocal");
+
+    // Where letter case tells files apart, "vocal" is a preset of its own; elsewhere it is the
+    // file "Vocal", and the question names it as the popup does.
+    if (!juce::File::areFileNamesCaseSensitive())
+    {
+        auto* question = shownMessage();
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->messageLabel.getText(), "\"Vocal\" already exists. Overwrite it?");
+        answerTopDialog (true);
+    }
+
+    EXPECT_EQ (editor->openDialogCount, 0);
+    EXPECT_TRUE (library->listPresetKeys().contains (activeKey())) << activeKey();
+    EXPECT_EQ (library->getUserFolder().getNumberOfChildFiles (juce::File::findFiles), juce::File::areFileNamesCaseSensitive() ? 2 : 1);
+    EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 9.0f, 0.01f);
 }

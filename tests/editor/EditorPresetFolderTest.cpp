@@ -168,6 +168,24 @@ TEST_F (PresetFolder, APickedPresetGoneFromTheFolderChangesNothingAndIsNamed)
     EXPECT_TRUE (contains (keys, "User/C"));
 }
 
+TEST_F (PresetFolder, TheOverwriteQuestionNamesAPresetThePopupShows)
+{
+    ASSERT_FALSE (contains (popupKeys(), "User/New"));
+    ASSERT_TRUE (other->processor.presetManager->saveUserPreset ("New").wasOk());
+
+    editor->requestSavePreset();
+    auto* nameContent = DialogTest::topContent<ZelDialog::PresetNameContent> (*editor);
+    ASSERT_NE (nameContent, nullptr);
+    nameContent->textEditor.setText ("New");
+    DialogTest::clickButton (nameContent->confirmButton);
+
+    auto* question = DialogTest::topContent<ZelDialog::ConfirmContent> (*editor);
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->messageLabel.getText(), "\"New\" already exists. Overwrite it?");
+    DialogTest::clickButton (question->cancelButton);
+    EXPECT_TRUE (contains (popupKeys(), "User/New"));
+}
+
 TEST_F (PresetFolder, StepsGoOnPastPresetsGoneFromTheFolderOrStayAndSaySo)
 {
     playEdited ("User/A");

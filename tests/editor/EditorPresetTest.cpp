@@ -37,15 +37,22 @@ TEST_F (EditorPresets, NextStepsThroughFactoryThenUserPresetsAndWraps)
     EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Default");
 }
 
-TEST_F (EditorPresets, AKeyThatIsNotListedStepsAsIfItWereTheFirst)
+TEST_F (EditorPresets, AKeyThatIsNotListedStepsFromWhereItWouldBeListed)
 {
+    writePreset ("User/B.zel", "Default.zel");
+    writePreset ("User/D.zel", "Default.zel");
+
+    for (const auto& [direction, expected] : { std::pair (+1, "User/D"), std::pair (-1, "User/B") })
+    {
+        editor->cachedSlotPresetNames[0] = "User/C";
+        editor->stepPreset (direction);
+        EXPECT_EQ (editor->cachedSlotPresetNames[0], expected);
+    }
+
+    // Past the end of the list, ">" wraps to the first entry.
     editor->cachedSlotPresetNames[0] = "User/Gone";
     editor->stepPreset (+1);
-    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Drumzilla Hug");
-
-    editor->cachedSlotPresetNames[0] = "User/Gone";
-    editor->stepPreset (-1);
-    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Whisper Smasher");
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "Factory/Default");
 }
 
 TEST_F (EditorPresets, StepsVisitCaseVariantTwinsOncePerCycleEitherWayAndTickOnlyTheCurrentOne)

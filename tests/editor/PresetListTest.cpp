@@ -186,14 +186,14 @@ struct StepCase
     const char* current;
     int direction;
     int listSize;
-    int expected;
+    std::vector<int> expected;
 };
 
 class PresetStep : public ::testing::TestWithParam<StepCase>
 {
 };
 
-TEST_P (PresetStep, WrapsAndFallsBackToTheFirstEntry)
+TEST_P (PresetStep, TriesTheNeighboursInTurnAndWraps)
 {
     const auto& c = GetParam();
     std::vector<PresetInfo> list;
@@ -201,21 +201,27 @@ TEST_P (PresetStep, WrapsAndFallsBackToTheFirstEntry)
     for (int i = 0; i < c.listSize; ++i)
         list.push_back ({ "User/P" + juce::String (i), "P" + juce::String (i), false });
 
-    EXPECT_EQ (PresetList::stepTargetIndex (list, c.current, c.direction), c.expected);
+    EXPECT_EQ (PresetList::stepOrder (list, c.current, c.direction), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (Steps, PresetStep,
-    ::testing::Values (StepCase { "User/P0", +1, 5, 1 },
-        StepCase { "User/P4", +1, 5, 0 },
-        StepCase { "User/P0", -1, 5, 4 },
-        StepCase { "user/p2", -1, 5, 1 },
-        StepCase { "  User/P3  ", +1, 5, 4 },
-        StepCase { "Somewhere/Else", +1, 5, 1 },
-        StepCase { "Somewhere/Else", -1, 5, 4 },
-        StepCase { "", +1, 5, 1 },
-        StepCase { "User/P0", +1, 1, 0 },
-        StepCase { "User/P0", -1, 1, 0 },
-        StepCase { "User/P0", +1, 0, -1 }));
+    ::testing::Values (StepCase { "User/P0", +1, 5, { 1, 2, 3, 4 } },
+        StepCase { "User/P4", +1, 5, { 0, 1, 2, 3 } },
+        StepCase { "User/P0", -1, 5, { 4, 3, 2, 1 } },
+        StepCase { "user/p2", -1, 5, { 1, 0, 4, 3 } },
+        StepCase { "  User/P3  ", +1, 5, { 4, 0, 1, 2 } },
+        StepCase { "", +1, 5, { 1, 2, 3, 4 } },
+        // A key that is not listed steps from where it would be listed, and may reach every entry.
+        StepCase { "User/P2 b", +1, 5, { 3, 4, 0, 1, 2 } },
+        StepCase { "User/P2 b", -1, 5, { 2, 1, 0, 4, 3 } },
+        StepCase { "Somewhere/Else", +1, 5, { 0, 1, 2, 3, 4 } },
+        StepCase { "Somewhere/Else", -1, 5, { 4, 3, 2, 1, 0 } },
+        StepCase { "Zzz/Last", +1, 5, { 0, 1, 2, 3, 4 } },
+        StepCase { "Zzz/Last", -1, 5, { 4, 3, 2, 1, 0 } },
+        StepCase { "User/P0", +1, 1, { 0 } },
+        StepCase { "User/P0", -1, 1, { 0 } },
+        StepCase { "User/P9", -1, 1, { 0 } },
+        StepCase { "User/P0", +1, 0, {} }));
 
 struct FactoryCase
 {
@@ -250,9 +256,9 @@ TEST (PresetTwins, TheExactKeyIsCurrentForStepsAndForTheOneTickedRow)
              TwinCase { " User/kick ", -1, "User/Kick", "User/kick" }, TwinCase { "user/KICK", +1, "User/kick", "User/Kick" },
              TwinCase { "User/Gone", +1, "User/Kick", "" } })
     {
-        const int target = PresetList::stepTargetIndex (list, c.current, c.direction);
-        ASSERT_GE (target, 0) << c.current;
-        EXPECT_EQ (list[(size_t) target].key, c.expectedStep) << c.current << " " << c.direction;
+        const auto order = PresetList::stepOrder (list, c.current, c.direction);
+        ASSERT_FALSE (order.empty()) << c.current;
+        EXPECT_EQ (list[(size_t) order.front()].key, c.expectedStep) << c.current << " " << c.direction;
 
         auto rows = PresetList::buildPresetRows (PresetList::buildPresetGroups (list), c.current);
         std::vector<std::string> ticked;
