@@ -274,7 +274,10 @@ namespace PresetList
 
         // A key that is not listed (a preset gone from the folder, a key from a host project)
         // steps from where it would be listed, so ">" and "<" reach its neighbours.
-        const auto before = std::count_if (list.begin(), list.end(), [&current] (const PresetInfo& p)
+        // Only the sorted part counts: "Factory/Default" is appended last, out of order, when the
+        // folder has no file for it.
+        const auto sortedEnd = std::is_sorted_until (list.begin(), list.end(), presetListSortsBefore);
+        const auto before = std::count_if (list.begin(), sortedEnd, [&current] (const PresetInfo& p)
             { return naturallyBefore (p.key, current); });
         const int first = direction > 0 ? (int) before : (int) before - 1;
 

@@ -258,9 +258,12 @@ void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::Saf
 
     // The slot that held the deleted preset takes the default; one that holds another preset
     // (the slot switched while the question was open) keeps it, and its edits.
-    const auto playing = self->cachedSlotPresetNames[self->followPlayingSlot()];
+    // A key in another letter case is the deleted preset only where it no longer finds a file
+    // (where letter case tells files apart, "User/kick" is a preset of its own).
+    const auto playing = self->cachedSlotPresetNames[self->followPlayingSlot()].trim();
+    const auto deleted = confirmedKey.trim();
 
-    if (playing.trim().equalsIgnoreCase (confirmedKey.trim()))
+    if (playing == deleted || (playing.equalsIgnoreCase (deleted) && !self->presetFileExists (playing)))
         self->loadPresetByName ({});
 
     self->repaint();

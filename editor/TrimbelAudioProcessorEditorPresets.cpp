@@ -62,7 +62,13 @@ void TrimbelAudioProcessorEditor::stepPreset (int direction)
     const int slot = followPlayingSlot();
     const auto& slotKey = cachedSlotPresetNames[slot];
     const bool goesOnFromRefused = refusedPreset.slot == slot && refusedPreset.slotKey == slotKey;
-    const auto order = PresetList::stepOrder (presetList, goesOnFromRefused ? refusedPreset.key : slotKey, direction);
+    auto from = goesOnFromRefused ? refusedPreset.key : slotKey;
+
+    // A bare key ("Default") names a file that is listed under its full key: step from there.
+    if (const auto file = presetManager->resolvePresetFile (from); isExistingFile (file))
+        from = presetManager->keyForFile (file);
+
+    const auto order = PresetList::stepOrder (presetList, from, direction);
 
     // A preset whose file has gone since the list was made is stepped over, and the list is
     // made again from the folder; loading anything in its place would replace the sound.

@@ -302,9 +302,14 @@ juce::String PresetManager::userPresetKey (const juce::String& name) const
     // Where letter case does not tell files apart, "vocal" addresses "Vocal.zel": the library
     // lists that file under its own spelling.
     if (!juce::File::areFileNamesCaseSensitive() && file.existsAsFile())
+    {
+        juce::StringArray namesInFolder;
+
         for (const auto& entry : juce::RangedDirectoryIterator (file.getParentDirectory(), false, "*", juce::File::findFiles))
-            if (entry.getFile().getFileName().equalsIgnoreCase (file.getFileName()))
-                return keyForFile (entry.getFile());
+            namesInFolder.add (entry.getFile().getFileName());
+
+        return keyForFile (file.getSiblingFile (PresetNames::folderSpelling (file.getFileName(), namesInFolder)));
+    }
 
     return keyForFile (file);
 }

@@ -172,6 +172,15 @@ namespace PresetNames
         return false;
     }
 
+    juce::String folderSpelling (const juce::String& fileName, const juce::StringArray& namesInFolder)
+    {
+        if (namesInFolder.contains (fileName))
+            return fileName;
+
+        const auto index = namesInFolder.indexOf (fileName, true);
+        return index >= 0 ? namesInFolder[index] : fileName;
+    }
+
     bool isContainedRelativePath (const juce::String& relativePath)
     {
         if (relativePath.isEmpty() || relativePath.startsWithChar ('/') || relativePath.startsWithChar ('\\')

@@ -18,6 +18,11 @@ namespace PresetNames
     /** True for the device names that Windows reserves: CON, PRN, AUX, NUL, COM1-9 and LPT1-9. */
     bool isReservedWindowsName (const juce::String& upperCaseName);
 
+    /** The name under which a folder whose names ignore letter case holds the file name: the
+        name itself when the folder holds it so spelt, else the first of its names equal to it
+        ignoring letter case, else the name. */
+    juce::String folderSpelling (const juce::String& fileName, const juce::StringArray& namesInFolder);
+
     /** True when a relative path ("/" separated, no extension) can only address something below
         the folder it is resolved against: no absolute or home-relative start, no empty, "." or ".."
         component (nor one of dots and spaces only, which Windows would shorten to one of those). */

@@ -528,28 +528,47 @@ TEST_F (PresetFlows, DeleteNeverTouchesFilesOutsideTheUserFolder)
 
 TEST_F (PresetFlows, DeleteActsOnTheKeyItAskedAboutAndLeavesAnotherPlayingSlotAlone)
 {
-    writeUserPreset ("Kick");
-    writeUserPreset ("Snare");
+    // B plays another preset by the time the question is answered: one of another name, or the
+    // deleted one's twin in another letter case, which is a preset of its own only where letter
+    // case tells files apart.
+    const bool twinIsItsOwn = juce::File::areFileNamesCaseSensitive();
+    const std::pair<const char*, const char*> cases[] {
+        { "Snare", "User/Snare" },
+        { "kick", twinIsItsOwn ? "User/kick" : "Factory/Default" },
+    };
     processor->prepareToPlay (48000.0, 512);
-    ASSERT_TRUE (editor->loadPresetByName ("User/Kick"));
-    editor->selectSlot (1);
-    ASSERT_EQ (editor->activeSlot, 1);
-    ASSERT_TRUE (editor->loadPresetByName ("User/Snare"));
-    setParameter (ParameterIds::divuPedalSensitivity, 9.0f);
-    editor->selectSlot (0);
 
-    // The question names A's preset; B plays by the time it is answered.
-    editor->requestDeletePreset();
-    editor->selectSlot (1);
-    answerTopDialog (true);
+    for (const auto& [otherName, expectedInB] : cases)
+    {
+        SCOPED_TRACE (otherName);
+        writeUserPreset ("Kick");
+        writeUserPreset (otherName);
+        editor->selectSlot (0);
+        ASSERT_TRUE (editor->loadPresetByName ("User/Kick"));
+        editor->selectSlot (1);
+        ASSERT_EQ (editor->activeSlot, 1);
+        ASSERT_TRUE (editor->loadPresetByName ("User/" + juce::String (otherName)));
+        setParameter (ParameterIds::divuPedalSensitivity, 9.0f);
+        editor->selectSlot (0);
 
-    EXPECT_FALSE (userFile ("Kick").exists());
-    EXPECT_TRUE (userFile ("Snare").existsAsFile());
-    EXPECT_FALSE (listHas ("User/Kick"));
-    EXPECT_EQ (editor->activeSlot, 1);
-    EXPECT_EQ (activeKey(), "User/Snare") << "no default is loaded into a slot that held another preset";
-    EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 9.0f, 0.01f);
-    EXPECT_EQ (editor->openDialogCount, 0);
+        editor->requestDeletePreset();
+        editor->selectSlot (1);
+        answerTopDialog (true);
+
+        EXPECT_FALSE (userFile ("Kick").existsAsFile());
+        EXPECT_FALSE (listHas ("User/Kick"));
+        EXPECT_EQ (editor->activeSlot, 1);
+        EXPECT_EQ (activeKey(), expectedInB);
+        EXPECT_EQ (userFile (otherName).existsAsFile(), juce::String (expectedInB) != "Factory/Default");
+
+        if (juce::String (expectedInB) != "Factory/Default")
+        {
+            EXPECT_NEAR (plainValue (ParameterIds::divuPedalSensitivity), 9.0f, 0.01f) << "B keeps its edits";
+        }
+
+        EXPECT_EQ (editor->openDialogCount, 0);
+        library->getUserFolder().deleteRecursively();
+    }
 }
 
 TEST_F (PresetFlows, ANameDifferingOnlyInLetterCaseSavesUnderTheKeyTheLibraryLists)

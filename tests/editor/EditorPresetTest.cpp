@@ -49,6 +49,11 @@ TEST_F (EditorPresets, AKeyThatIsNotListedStepsFromWhereItWouldBeListed)
         EXPECT_EQ (editor->cachedSlotPresetNames[0], expected);
     }
 
+    // A bare key steps from the listed preset it names.
+    editor->cachedSlotPresetNames[0] = "B";
+    editor->stepPreset (+1);
+    EXPECT_EQ (editor->cachedSlotPresetNames[0], "User/D");
+
     // Past the end of the list, ">" wraps to the first entry.
     editor->cachedSlotPresetNames[0] = "User/Gone";
     editor->stepPreset (+1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -222,6 +223,29 @@ INSTANTIATE_TEST_SUITE_P (Steps, PresetStep,
         StepCase { "User/P0", -1, 1, { 0 } },
         StepCase { "User/P9", -1, 1, { 0 } },
         StepCase { "User/P0", +1, 0, {} }));
+
+TEST (PresetStep, AKeyThatIsNotListedStepsFromItsPlaceWhenTheDefaultIsAppended)
+{
+    // Without its file, "Factory/Default" comes last and out of order; it does not move the place
+    // where a key that is not listed would be.
+    const auto list = PresetList::buildPresetList (keysOf ({ "Factory/A", "User/B", "User/D" }));
+    ASSERT_EQ (listedKeys (list), (std::vector<std::string> { "Factory/A", "User/B", "User/D", "Factory/Default" }));
+
+    const std::tuple<const char*, int, const char*> cases[] {
+        { "User/C", +1, "User/D" },
+        { "User/C", -1, "User/B" },
+        { "Factory/0", +1, "Factory/A" },
+        { "Factory/0", -1, "Factory/Default" },
+        { "Zzz/Last", +1, "Factory/Default" }, // after the last listed key, as from "User/D"
+    };
+
+    for (const auto& [current, direction, expected] : cases)
+    {
+        const auto order = PresetList::stepOrder (list, current, direction);
+        ASSERT_EQ (order.size(), list.size()) << current;
+        EXPECT_EQ (list[(size_t) order.front()].key, expected) << current << " " << direction;
+    }
+}
 
 struct FactoryCase
 {

@@ -228,3 +228,20 @@ TEST (PresetNames, RelativePathsThatCouldLeaveTheirFolderAreRefused)
     for (const auto& c : cases)
         EXPECT_EQ (PresetNames::isContainedRelativePath (c.path), c.contained) << c.path;
 }
+
+TEST (PresetNames, AFolderThatIgnoresLetterCaseHoldsANameAsItIsSpeltThere)
+{
+    const juce::StringArray folder { "Vocal.zel", "Lead.ZEL", "Kick.zel", "kick.zel" };
+
+    const std::pair<const char*, const char*> cases[] {
+        { "Vocal.zel", "Vocal.zel" },
+        { "vocal.zel", "Vocal.zel" },
+        { "lead.zel", "Lead.ZEL" },
+        { "kick.zel", "kick.zel" }, // the exact spelling wins where both are held
+        { "KICK.zel", "Kick.zel" },
+        { "New.zel", "New.zel" },
+    };
+
+    for (const auto& [name, spelt] : cases)
+        EXPECT_EQ (PresetNames::folderSpelling (name, folder), spelt) << name;
+}
