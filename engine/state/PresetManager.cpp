@@ -174,22 +174,9 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     // "inf") is dropped there too, rather than reaching the host and the signal chain.
     auto tree = knownParameterState (fromFile);
 
-    // A preset never moves the bypass switch: the file's value gives way to the live one, so the
-    // host hears nothing of bypass during a load. A file without it gets it, since the framework
-    // gives a parameter missing from the new state its default.
-    if (const auto* liveBypass = apvts->getRawParameterValue (ParameterIds::bypassOn))
-    {
-        auto bypass = tree.getChildWithProperty (StateIds::paramId, juce::String (ParameterIds::bypassOn));
-
-        if (!bypass.isValid())
-        {
-            bypass = juce::ValueTree (StateIds::paramTag);
-            bypass.setProperty (StateIds::paramId, juce::String (ParameterIds::bypassOn), nullptr);
-            tree.appendChild (bypass, nullptr);
-        }
-
-        bypass.setProperty (StateIds::paramValue, liveBypass->load(), nullptr);
-    }
+    // A preset never moves the bypass switch: the live one stays, as in a slot switch, so the
+    // host hears nothing of bypass during a load.
+    copyParamChild (apvts->copyState(), tree, ParameterIds::bypassOn);
 
     {
         const RestoreFlagsRaiser raiser (restoreFlag, ignoreFlag);

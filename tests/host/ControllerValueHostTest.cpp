@@ -262,10 +262,37 @@ namespace
         *out << c.name;
     }
 
-    class ValueSetOnTheController : public ::testing::TestWithParam<ProcessingCase>
-    {
-    };
 } // namespace
+
+/** The module, a host, and a second instance that reads values back from saved states. */
+class ControllerValue : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (module.isLoaded());
+        ASSERT_TRUE (probe.isReady());
+        input = parameterId (probe, "Input");
+        ASSERT_NE (input, Vst::kNoParamId);
+    }
+
+    /** Waits, running the message loop, for a parameter's value in the instance's state. */
+    bool arrivesInState (ConnectedInstance& instance, Vst::ParamID id, double value)
+    {
+        return MessageLoop::runUntil ([&]
+            { return std::abs (valueInState (instance, probe, id) - value) < tolerance; });
+    }
+
+    ModuleFactory module;
+    HostApplication application { "Host" };
+    ConnectedInstance probe { module, &application };
+    Vst::ParamID input = Vst::kNoParamId;
+};
+
+class ValueSetOnTheController : public ControllerValue,
+                                public ::testing::WithParamInterface<ProcessingCase>
+{
+};
 
 // A host that stops calling process() once its transport stops (and sends no parameter flush)
 // can only hand a change made on its parameter form to the controller. The processor must take
@@ -274,16 +301,11 @@ namespace
 TEST_P (ValueSetOnTheController, ReachesTheProcessorWhenTheHostIsNotProcessing)
 {
     const auto& c = GetParam();
-    ModuleFactory module;
-    ASSERT_TRUE (module.isLoaded());
-    HostApplication application ("Host");
-    ConnectedInstance instance (module, &application), probe (module, &application);
-    ASSERT_TRUE (instance.isReady() && probe.isReady());
+    ConnectedInstance instance (module, &application);
+    ASSERT_TRUE (instance.isReady());
     AudioSide audio (instance, blockSize);
     ASSERT_TRUE (audio.isReady());
 
-    const auto input = parameterId (instance, "Input");
-    ASSERT_NE (input, Vst::kNoParamId);
     constexpr double newValue = 0.7;
     ASSERT_GT (std::abs (valueInState (instance, probe, input) - newValue), 0.1);
 
@@ -298,8 +320,7 @@ TEST_P (ValueSetOnTheController, ReachesTheProcessorWhenTheHostIsNotProcessing)
     if (c.arrivesBeforeTheCallReturns)
         EXPECT_NEAR (valueInState (instance, probe, input), newValue, tolerance) << "right after the call";
 
-    EXPECT_TRUE (MessageLoop::runUntil ([&]
-        { return std::abs (valueInState (instance, probe, input) - newValue) < tolerance; }));
+    EXPECT_TRUE (arrivesInState (instance, input, newValue));
     EXPECT_NEAR (valueOfProcessorParameter (instance, input), newValue, tolerance);
 }
 
@@ -314,25 +335,19 @@ INSTANTIATE_TEST_SUITE_P (ControllerValue, ValueSetOnTheController,
 // still wait as long as the host's prepared blocks can take: with blocks of a second, a block that
 // is a quarter of a second away is still to come, and a value set on the controller meanwhile must
 // not overtake the values it brings.
-TEST (ControllerValue, AControllerConnectedAfterTheSetUpWaitsForTheHostsBlocks)
+TEST_F (ControllerValue, AControllerConnectedAfterTheSetUpWaitsForTheHostsBlocks)
 {
     // Blocks of a second: the wait is four seconds, far above the quarter second passed here, so
     // a loaded machine does not end it by chance. Without the prepared size it would be 100 ms.
     constexpr int preparedBlockSize = 48000;
     constexpr int quarterBlockMs = 250;
 
-    ModuleFactory module;
-    ASSERT_TRUE (module.isLoaded());
-    HostApplication application ("Host");
-    ConnectedInstance instance (module, &application, false), probe (module, &application);
-    ASSERT_TRUE (probe.isReady());
+    ConnectedInstance instance (module, &application, false);
     AudioSide audio (instance, preparedBlockSize);
     ASSERT_TRUE (audio.isReady());
     instance.connect();
     ASSERT_TRUE (instance.isReady());
 
-    const auto input = parameterId (instance, "Input");
-    ASSERT_NE (input, Vst::kNoParamId);
     const auto before = valueInState (instance, probe, input);
     constexpr double newValue = 0.7;
     ASSERT_GT (std::abs (before - newValue), 0.1);
@@ -344,14 +359,13 @@ TEST (ControllerValue, AControllerConnectedAfterTheSetUpWaitsForTheHostsBlocks)
         quarterBlockMs);
     EXPECT_NEAR (valueInState (instance, probe, input), before, tolerance) << "the host's next block is still to come";
 
-    EXPECT_TRUE (MessageLoop::runUntil ([&]
-        { return std::abs (valueInState (instance, probe, input) - newValue) < tolerance; }));
+    EXPECT_TRUE (arrivesInState (instance, input, newValue));
 }
 
 // During playback the host's automation reaches the processor through process(). A value the host
 // sets on the controller in the same span (a user who moves a control while the automation plays)
 // must not compete with it: not between the blocks, and not late, once playback has stopped.
-TEST (ControllerValue, ChangesNothingTheAutomationSetsDuringPlayback)
+TEST_F (ControllerValue, ChangesNothingTheAutomationSetsDuringPlayback)
 {
     constexpr int numBlocks = 48;
 
@@ -361,14 +375,7 @@ TEST (ControllerValue, ChangesNothingTheAutomationSetsDuringPlayback)
     // a value set on the controller would arrive, rightly, and fail the test by chance.
     constexpr int preparedBlockSize = 24000;
 
-    ModuleFactory module;
-    ASSERT_TRUE (module.isLoaded());
-    HostApplication application ("Host");
-    ConnectedInstance probe (module, &application);
-    ASSERT_TRUE (probe.isReady());
-    const auto input = parameterId (probe, "Input");
     const auto sensitivity = parameterId (probe, "Sensitivity");
-    ASSERT_NE (input, Vst::kNoParamId);
     ASSERT_NE (sensitivity, Vst::kNoParamId);
 
     struct Played
@@ -421,8 +428,7 @@ TEST (ControllerValue, ChangesNothingTheAutomationSetsDuringPlayback)
         // as the ones before it did, and its check comes after theirs: once it has arrived, any
         // value held back during playback has had its chance to arrive late.
         setOnController (instance, sensitivity, 0.9);
-        EXPECT_TRUE (MessageLoop::runUntil ([&]
-            { return std::abs (valueInState (instance, probe, sensitivity) - 0.9) < tolerance; }));
+        EXPECT_TRUE (arrivesInState (instance, sensitivity, 0.9));
 
         played.inputInState = valueInState (instance, probe, input);
         played.inputOfProcessor = valueOfProcessorParameter (instance, input);
@@ -443,16 +449,8 @@ TEST (ControllerValue, ChangesNothingTheAutomationSetsDuringPlayback)
 // check that comes for it later must find nothing to reach, whether the controller was
 // terminated first or only released. (The sanitizer run of tools/test.sh sees a check that
 // reaches a freed controller.)
-TEST (ControllerValue, AValueHeldBackWhenTheHostTearsTheInstanceDownReachesNothing)
+TEST_F (ControllerValue, AValueHeldBackWhenTheHostTearsTheInstanceDownReachesNothing)
 {
-    ModuleFactory module;
-    ASSERT_TRUE (module.isLoaded());
-    HostApplication application ("Host");
-    ConnectedInstance probe (module, &application);
-    ASSERT_TRUE (probe.isReady());
-    const auto input = parameterId (probe, "Input");
-    ASSERT_NE (input, Vst::kNoParamId);
-
     // Plays 10 blocks, then sets Input on the controller: a value held back for a while.
     const auto holdAValue = [&] (ConnectedInstance& instance, AudioSide& audio)
     {
@@ -480,6 +478,5 @@ TEST (ControllerValue, AValueHeldBackWhenTheHostTearsTheInstanceDownReachesNothi
     AudioSide audio (last, blockSize);
     ASSERT_TRUE (audio.isReady());
     holdAValue (last, audio);
-    EXPECT_TRUE (MessageLoop::runUntil ([&]
-        { return std::abs (valueInState (last, probe, input) - 0.7) < tolerance; }));
+    EXPECT_TRUE (arrivesInState (last, input, 0.7));
 }
