@@ -256,10 +256,9 @@ void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::Saf
 
     self->refreshPresetList();
 
-    // The slot that held the deleted preset takes the default; one that holds another preset
-    // (the slot switched while the question was open) keeps it, and its edits.
-    // A key in another letter case is the deleted preset only where it no longer finds a file
-    // (where letter case tells files apart, "User/kick" is a preset of its own).
+    // Only a playing slot that still holds the deleted preset takes the default: a slot switched
+    // to while the question was open keeps its preset and its edits, and so does a twin in
+    // another letter case that still finds a file of its own.
     const auto playing = self->cachedSlotPresetNames[self->followPlayingSlot()].trim();
     const auto deleted = confirmedKey.trim();
 
