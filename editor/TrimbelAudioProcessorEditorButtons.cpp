@@ -1,6 +1,7 @@
 #include "editor/ButtonColours.h"
 #include "editor/LimiterMode.h"
 #include "editor/TrimbelAudioProcessorEditor.h"
+#include "editor/UserAction.h"
 
 namespace
 {
@@ -64,6 +65,7 @@ void TrimbelAudioProcessorEditor::buttonClicked (juce::Button* button)
         websiteUrl.launchInDefaultBrowser();
     else if (button == &shortcutsButton)
     {
+        const UserAction action (processor);
         processor.uiShortcutsEnabled.store (!processor.uiShortcutsEnabled.load());
         updateShortcutsButton();
     }

@@ -2,6 +2,7 @@
 #include "editor/PresetLoadFailureText.h"
 #include "editor/PresetSaveFailureText.h"
 #include "editor/TrimbelAudioProcessorEditor.h"
+#include "editor/UserAction.h"
 #include "ui/dialogs/DialogOpeners.h"
 
 #include <algorithm>
@@ -168,6 +169,8 @@ void TrimbelAudioProcessorEditor::savePresetNamed (const juce::String& name)
     if (presetManager == nullptr)
         return;
 
+    // The file and the slot named after it are one action for the host.
+    const UserAction action (processor);
     const auto saved = presetManager->saveUserPreset (name);
 
     if (saved.code == PresetSaveResult::ok)
@@ -239,6 +242,8 @@ void TrimbelAudioProcessorEditor::handleDeleteConfirmation (juce::Component::Saf
 
     if (self == nullptr)
         return;
+
+    const UserAction action (self->processor);
 
     // The folder may have changed while the question was open. Whatever cannot be deleted
     // changes nothing: no other preset is loaded in its place.

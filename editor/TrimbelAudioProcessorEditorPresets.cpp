@@ -1,4 +1,5 @@
 #include "editor/TrimbelAudioProcessorEditor.h"
+#include "editor/UserAction.h"
 
 namespace
 {
@@ -59,6 +60,7 @@ void TrimbelAudioProcessorEditor::stepPreset (int direction)
     if (presetManager == nullptr || presetList.empty())
         return;
 
+    const UserAction action (processor);
     const int slot = followPlayingSlot();
     const auto& slotKey = cachedSlotPresetNames[slot];
     const bool goesOnFromRefused = refusedPreset.slot == slot && refusedPreset.slotKey == slotKey;
@@ -131,6 +133,7 @@ bool TrimbelAudioProcessorEditor::loadPresetByName (const juce::String& key)
     if (presetManager == nullptr)
         return false;
 
+    const UserAction action (processor);
     closePresetMenu();
 
     // The preset replaces the state that plays, and the processor names that slot after it: the

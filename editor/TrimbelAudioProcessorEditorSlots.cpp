@@ -1,6 +1,7 @@
 #include "editor/PresetDisplayName.h"
 #include "editor/SlotTreeValue.h"
 #include "editor/TrimbelAudioProcessorEditor.h"
+#include "editor/UserAction.h"
 
 #include <cmath>
 
@@ -121,6 +122,8 @@ void TrimbelAudioProcessorEditor::selectSlot (int slot)
     if (!isSlotIndex (slot))
         return;
 
+    const UserAction action (processor);
+
     if (slot == 0)
         processor.switchToStateA();
     else
@@ -133,6 +136,8 @@ void TrimbelAudioProcessorEditor::selectSlot (int slot)
 
 void TrimbelAudioProcessorEditor::toggleActiveSlot()
 {
+    const UserAction action (processor);
+
     if (processor.isStateA.load())
         processor.switchToStateB();
     else
@@ -143,6 +148,7 @@ void TrimbelAudioProcessorEditor::toggleActiveSlot()
 
 void TrimbelAudioProcessorEditor::copyActiveSlotToOther()
 {
+    const UserAction action (processor);
     const int from = followPlayingSlot();
     const int to = 1 - from;
     bool ok = false;

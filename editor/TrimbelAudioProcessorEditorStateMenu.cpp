@@ -4,6 +4,7 @@
 
 #include "editor/StateClipboard.h"
 #include "editor/TrimbelAudioProcessorEditor.h"
+#include "editor/UserAction.h"
 #include "editor/ZelStateMenu.h"
 #include "ui/dialogs/ModalCallOutBox.h"
 
@@ -62,12 +63,16 @@ void TrimbelAudioProcessorEditor::showStateMenu (int slot, BarButton& anchor)
         [safe, slot, other]
         {
             if (auto* editor = safe.getComponent())
+            {
+                const UserAction action (editor->processor);
+
                 if (runGuarded ([&]
                         { return editor->processor.copySlot (slot, other); }))
                 {
                     editor->refreshSlot (other);
                     editor->flashSlotButton (other);
                 }
+            }
         },
         [safe, slot, slotButton]
         {
@@ -147,6 +152,7 @@ bool TrimbelAudioProcessorEditor::copySlotStateToClipboard (int slot)
 bool TrimbelAudioProcessorEditor::pasteStateIntoSlot (int slot)
 {
     slot = clampSlot (slot);
+    const UserAction action (processor);
     const auto content = getStateClipboard().copyContent();
 
     if (!isPastableStateBlob (content.data, processor.apvts.state.getType()))
@@ -166,6 +172,7 @@ bool TrimbelAudioProcessorEditor::pasteStateIntoSlot (int slot)
 bool TrimbelAudioProcessorEditor::resetSlotAndRefresh (int slot)
 {
     slot = clampSlot (slot);
+    const UserAction action (processor);
 
     if (!processor.resetSlotToDefaults (slot))
         return false;

@@ -3,6 +3,7 @@
 #include "dsp/SignalChain.h"
 #include "params/ChainSettingsCache.h"
 #include "params/ParameterIds.h"
+#include "state/NonParameterState.h"
 #include "state/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -52,6 +53,18 @@ public:
 
     /** Queues one change message for the editor; callable from any thread. */
     void postStateChange();
+
+    // ---- The user's actions and the host (TrimbelAudioProcessorUserActions.cpp)
+
+    /** What the host saves besides the live parameter values, as it stands now. */
+    NonParameterState captureNonParameterState();
+
+    /** Bracket one action of the user in the editor, on the message thread; they nest. When the
+        outermost action ends having changed what the host saves besides the parameter values,
+        the host is told once, so that it asks to save the project. What the host does itself (a
+        state it loads) and the first preset load are never announced. */
+    void beginUserAction();
+    void endUserAction();
 
     // ---- A/B slots (TrimbelAudioProcessorSlots.cpp). Slot 0 is A, 1 is B; indices are clamped.
 
@@ -173,6 +186,11 @@ private:
     std::atomic<bool> ignoreParameterChanges { false };
 
     std::atomic<bool> changePending { false };
+
+    // Message thread only: how deep the user's actions nest, and what the host saved besides the
+    // parameter values when the outermost one began.
+    int userActionDepth = 0;
+    NonParameterState stateBeforeUserAction;
 
     SignalChain signalChain;
     ChainSettingsCache chainSettings; // audio thread only
