@@ -93,6 +93,8 @@ protected:
 public:
     using EditorPresets::presets;
 
+    TrimbelAudioProcessorEditor& ui() { return *editor; }
+
     ZelStateMenu& openStateMenu (int slot)
     {
         auto& button = slot == 0 ? editor->slotAButton : editor->slotBButton;
@@ -142,8 +144,8 @@ protected:
 struct ActionCase
 {
     const char* action;
-    void (*arrange) (HostNotices&, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&);
-    void (*act) (HostNotices&, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&);
+    void (*arrange) (HostNotices&);
+    void (*act) (HostNotices&);
     int heard;
 };
 
@@ -159,38 +161,38 @@ class UserActions : public HostNotices,
 
 namespace
 {
-    void nothing (HostNotices&, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&) {}
+    void nothing (HostNotices&) {}
 
-    void playKick (HostNotices&, TrimbelAudioProcessorEditor& editor, TrimbelAudioProcessor&)
+    void playKick (HostNotices& f)
     {
-        ASSERT_TRUE (editor.loadPresetByName ("User/Kick"));
+        ASSERT_TRUE (f.ui().loadPresetByName ("User/Kick"));
     }
 
-    void playKickInBOnly (HostNotices&, TrimbelAudioProcessorEditor& editor, TrimbelAudioProcessor&)
+    void playKickInBOnly (HostNotices& f)
     {
-        editor.selectSlot (1);
-        ASSERT_TRUE (editor.loadPresetByName ("User/Kick"));
-        editor.selectSlot (0);
+        f.ui().selectSlot (1);
+        ASSERT_TRUE (f.ui().loadPresetByName ("User/Kick"));
+        f.ui().selectSlot (0);
     }
 
-    void copyAToClipboardWithAnotherName (HostNotices& fixture, TrimbelAudioProcessorEditor& editor, TrimbelAudioProcessor&)
+    void copyAToClipboardWithAnotherName (HostNotices& f)
     {
-        ASSERT_TRUE (editor.loadPresetByName ("User/Kick"));
-        click (fixture.openStateMenu (0).copyStateItem);
-        ASSERT_TRUE (editor.loadPresetByName ("User/Snare"));
+        ASSERT_TRUE (f.ui().loadPresetByName ("User/Kick"));
+        click (f.openStateMenu (0).copyStateItem);
+        ASSERT_TRUE (f.ui().loadPresetByName ("User/Snare"));
     }
 } // namespace
 
 TEST_P (UserActions, AreHeardOnceWhenTheyChangeWhatTheHostSavesBesidesTheValues)
 {
     const auto& action = GetParam();
-    action.arrange (*this, *editor, *processor);
+    action.arrange (*this);
     settle();
 
     const auto savedBefore = savedStateWithoutValues (*processor);
     HeardStateChanges heard (*processor);
 
-    action.act (*this, *editor, *processor);
+    action.act (*this);
     settle();
 
     EXPECT_EQ (heard.count, action.heard) << action.action;
@@ -200,64 +202,84 @@ TEST_P (UserActions, AreHeardOnceWhenTheyChangeWhatTheHostSavesBesidesTheValues)
     EXPECT_EQ (savedStateWithoutValues (*processor) != savedBefore, action.heard > 0) << action.action;
 }
 
-INSTANTIATE_TEST_SUITE_P (Editor, UserActions, ::testing::Values (
+const ActionCase userActionCases[] {
     // A and B: the slots hold equal values, so the switch moves no parameter.
-    ActionCase { "switch to B with its button", nothing, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { click (e.slotBButton); }, 1 },
-    ActionCase { "switch with the A key", nothing, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { e.handleCommandMessage (TrimbelAudioProcessorEditor::switchSlotCommandId); }, 1 },
-    ActionCase { "press the button of the slot that plays", nothing, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { click (e.slotAButton); }, 0 },
+    ActionCase { "switch to B with its button", nothing, [] (HostNotices& f)
+        { click (f.ui().slotBButton); },
+        1 },
+    ActionCase { "switch with the A key", nothing, [] (HostNotices& f)
+        { f.ui().handleCommandMessage (TrimbelAudioProcessorEditor::switchSlotCommandId); },
+        1 },
+    ActionCase { "press the button of the slot that plays", nothing, [] (HostNotices& f)
+        { click (f.ui().slotAButton); },
+        0 },
 
     // The state menu and the clipboard.
-    ActionCase { "copy A to B from the menu", playKick, [] (HostNotices& f, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&)
-        { click (f.openStateMenu (0).copyItem); }, 1 },
-    ActionCase { "copy with the C key", playKick, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { e.handleCommandMessage (TrimbelAudioProcessorEditor::copySlotCommandId); }, 1 },
-    ActionCase { "copy a state to the clipboard", playKick, [] (HostNotices& f, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&)
-        { click (f.openStateMenu (0).copyStateItem); }, 0 },
-    ActionCase { "paste into the slot that does not play", copyAToClipboardWithAnotherName,
-        [] (HostNotices& f, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&)
-        { click (f.openStateMenu (1).pasteItem); }, 1 },
-    ActionCase { "paste with nothing pastable", nothing, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { EXPECT_FALSE (e.pasteStateIntoSlot (1)); }, 0 },
-    ActionCase { "reset the slot that does not play", playKickInBOnly, [] (HostNotices& f, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&)
-        { click (f.openStateMenu (1).resetItem); }, 1 },
+    ActionCase { "copy A to B from the menu", playKick, [] (HostNotices& f)
+        { click (f.openStateMenu (0).copyItem); },
+        1 },
+    ActionCase { "copy with the C key", playKick, [] (HostNotices& f)
+        { f.ui().handleCommandMessage (TrimbelAudioProcessorEditor::copySlotCommandId); },
+        1 },
+    ActionCase { "copy a state to the clipboard", playKick, [] (HostNotices& f)
+        { click (f.openStateMenu (0).copyStateItem); },
+        0 },
+    ActionCase { "paste into the slot that does not play", copyAToClipboardWithAnotherName, [] (HostNotices& f)
+        { click (f.openStateMenu (1).pasteItem); },
+        1 },
+    ActionCase { "paste with nothing pastable", nothing, [] (HostNotices& f)
+        { EXPECT_FALSE (f.ui().pasteStateIntoSlot (1)); },
+        0 },
+    ActionCase { "reset the slot that does not play", playKickInBOnly, [] (HostNotices& f)
+        { click (f.openStateMenu (1).resetItem); },
+        1 },
 
     // Presets.
-    ActionCase { "pick a preset", nothing, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { EXPECT_TRUE (e.loadPresetByName ("User/Kick")); }, 1 },
-    ActionCase { "step to the next preset", playKick, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { e.handleCommandMessage (TrimbelAudioProcessorEditor::nextPresetCommandId); }, 1 },
-    ActionCase { "pick a preset gone from the folder", nothing, [] (HostNotices& f, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
+    ActionCase { "pick a preset", nothing, [] (HostNotices& f)
+        { EXPECT_TRUE (f.ui().loadPresetByName ("User/Kick")); },
+        1 },
+    ActionCase { "step to the next preset", playKick, [] (HostNotices& f)
+        { f.ui().handleCommandMessage (TrimbelAudioProcessorEditor::nextPresetCommandId); },
+        1 },
+    ActionCase { "pick a preset gone from the folder", nothing, [] (HostNotices& f)
         {
             f.presets().getChildFile ("User/Kick.zel").deleteFile();
-            EXPECT_FALSE (e.loadPresetByName ("User/Kick"));
-            click (DialogTest::topContent<ZelDialog::ConfirmContent> (e)->confirmButton);
-        }, 0 },
-    ActionCase { "save a preset", nothing, [] (HostNotices& f, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&)
-        { f.typeNameAndSave ("Vocal"); }, 1 },
-    ActionCase { "save over a preset, confirmed", nothing, [] (HostNotices& f, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&)
+            EXPECT_FALSE (f.ui().loadPresetByName ("User/Kick"));
+            click (DialogTest::topContent<ZelDialog::ConfirmContent> (f.ui())->confirmButton);
+        },
+        0 },
+    ActionCase { "save a preset", nothing, [] (HostNotices& f)
+        { f.typeNameAndSave ("Vocal"); },
+        1 },
+    ActionCase { "save over a preset, confirmed", nothing, [] (HostNotices& f)
         {
             f.typeNameAndSave ("Kick");
             f.answerQuestion (true);
-        }, 1 },
-    ActionCase { "save over a preset, cancelled", nothing, [] (HostNotices& f, TrimbelAudioProcessorEditor&, TrimbelAudioProcessor&)
+        },
+        1 },
+    ActionCase { "save over a preset, cancelled", nothing, [] (HostNotices& f)
         {
             f.typeNameAndSave ("Kick");
             f.answerQuestion (false);
-        }, 0 },
-    ActionCase { "delete the preset that plays", playKick, [] (HostNotices& f, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
+        },
+        0 },
+    ActionCase { "delete the preset that plays", playKick, [] (HostNotices& f)
         {
-            e.requestDeletePreset();
+            f.ui().requestDeletePreset();
             f.answerQuestion (true);
-        }, 1 },
+        },
+        1 },
 
     // The shortcut switch is saved with the project; bypass is a parameter of its own.
-    ActionCase { "turn the shortcuts off", nothing, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { click (e.shortcutsButton); }, 1 },
-    ActionCase { "bypass with the B key", nothing, [] (HostNotices&, TrimbelAudioProcessorEditor& e, TrimbelAudioProcessor&)
-        { e.handleCommandMessage (TrimbelAudioProcessorEditor::toggleBypassCommandId); }, 0 }));
+    ActionCase { "turn the shortcuts off", nothing, [] (HostNotices& f)
+        { click (f.ui().shortcutsButton); },
+        1 },
+    ActionCase { "bypass with the B key", nothing, [] (HostNotices& f)
+        { f.ui().handleCommandMessage (TrimbelAudioProcessorEditor::toggleBypassCommandId); },
+        0 }
+};
+
+INSTANTIATE_TEST_SUITE_P (Editor, UserActions, ::testing::ValuesIn (userActionCases));
 
 //==================================================================================================
 TEST_F (HostNotices, WhatTheHostDoesItselfIsNeverAnnounced)

@@ -94,7 +94,9 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
     plugin->prepareToPlay (48000.0, blockSize);
 
     // Anything the first load of the default preset would send has long arrived by then.
-    MessageLoop::runUntil ([] { return false; }, 300);
+    MessageLoop::runUntil ([]
+        { return false; },
+        300);
     EXPECT_EQ (heard.stateChanges, 0) << "the first load";
 
     juce::MemoryBlock project;
@@ -109,11 +111,15 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
         window.setTopLeftPosition (40, 40);
         window.setVisible (true);
 
-        ASSERT_TRUE (MessageLoop::runUntil ([&] { return editor->isShowing(); }));
-        MessageLoop::runUntil ([] { return false; }, 300);
+        ASSERT_TRUE (MessageLoop::runUntil ([&]
+            { return editor->isShowing(); }));
+        MessageLoop::runUntil ([]
+            { return false; },
+            300);
         EXPECT_EQ (heard.stateChanges, 0) << "the editor opening";
 
-        const auto parameterChangesOf = [&] { return heard.parameterChanges; };
+        const auto parameterChangesOf = [&]
+        { return heard.parameterChanges; };
         int parametersBefore = 0;
 
         const std::vector<Step> steps {
@@ -122,31 +128,47 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
                 nullptr, 0 },
             { "the A key switches to B", [] (RealXInput& in, juce::Point<int>)
                 { in.pressKey ("a"); },
-                [] (juce::AudioPluginInstance& p) { return savedAttribute (p, "isStateA") == "0"; }, 1 },
+                [] (juce::AudioPluginInstance& p)
+                { return savedAttribute (p, "isStateA") == "0"; },
+                1 },
             { "a click on A switches back", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + slotAButton); },
-                [] (juce::AudioPluginInstance& p) { return savedAttribute (p, "isStateA") == "1"; }, 1 },
+                [] (juce::AudioPluginInstance& p)
+                { return savedAttribute (p, "isStateA") == "1"; },
+                1 },
             { "Shift+Right steps to the next preset", [] (RealXInput& in, juce::Point<int>)
                 { in.pressKey ("Right", true); },
-                [] (juce::AudioPluginInstance& p) { return savedAttribute (p, "slotPresetA") != "Factory/Default"; }, 1 },
+                [] (juce::AudioPluginInstance& p)
+                { return savedAttribute (p, "slotPresetA") != "Factory/Default"; },
+                1 },
             { "the C key copies A to B", [] (RealXInput& in, juce::Point<int>)
                 { in.pressKey ("c"); },
-                [] (juce::AudioPluginInstance& p) { return savedAttribute (p, "slotPresetB") == savedAttribute (p, "slotPresetA"); }, 1 },
+                [] (juce::AudioPluginInstance& p)
+                { return savedAttribute (p, "slotPresetB") == savedAttribute (p, "slotPresetA"); },
+                1 },
             { "a click on > steps again", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + nextPresetButton); },
-                [] (juce::AudioPluginInstance& p) { return savedAttribute (p, "slotPresetB") != savedAttribute (p, "slotPresetA"); }, 1 },
+                [] (juce::AudioPluginInstance& p)
+                { return savedAttribute (p, "slotPresetB") != savedAttribute (p, "slotPresetA"); },
+                1 },
             { "the B key toggles bypass, a parameter", [] (RealXInput& in, juce::Point<int>)
                 { in.pressKey ("b"); },
-                [&] (juce::AudioPluginInstance&) { return parameterChangesOf() > parametersBefore; }, 0 },
+                [&] (juce::AudioPluginInstance&)
+                { return parameterChangesOf() > parametersBefore; },
+                0 },
             { "the info panel opens", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + infoPanelToggle); },
                 nullptr, 0 },
             { "its shortcut switch turns the shortcuts off", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + shortcutsSwitch); },
-                [] (juce::AudioPluginInstance& p) { return savedAttribute (p, "uiShortcutsEnabled") == "0"; }, 1 },
+                [] (juce::AudioPluginInstance& p)
+                { return savedAttribute (p, "uiShortcutsEnabled") == "0"; },
+                1 },
             { "and on again", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + shortcutsSwitch); },
-                [] (juce::AudioPluginInstance& p) { return savedAttribute (p, "uiShortcutsEnabled") == "1"; }, 1 },
+                [] (juce::AudioPluginInstance& p)
+                { return savedAttribute (p, "uiShortcutsEnabled") == "1"; },
+                1 },
         };
 
         for (const auto& step : steps)
@@ -158,18 +180,25 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
             step.input (input, editor->getScreenPosition());
 
             if (step.done != nullptr)
-                EXPECT_TRUE (MessageLoop::runUntil ([&] { return step.done (*plugin); })) << "the action did not happen";
+                EXPECT_TRUE (MessageLoop::runUntil ([&]
+                    { return step.done (*plugin); }))
+                    << "the action did not happen";
 
             // A second notice of the same action would come right after the first.
-            MessageLoop::runUntil ([] { return false; }, 200);
+            MessageLoop::runUntil ([]
+                { return false; },
+                200);
             EXPECT_EQ (heard.stateChanges - before, step.heard);
         }
 
         // The host loads the project back while the editor is open.
         const auto before = heard.stateChanges;
         plugin->setStateInformation (project.getData(), (int) project.getSize());
-        EXPECT_TRUE (MessageLoop::runUntil ([&] { return savedAttribute (*plugin, "slotPresetB") == "Factory/Default"; }));
-        MessageLoop::runUntil ([] { return false; }, 300);
+        EXPECT_TRUE (MessageLoop::runUntil ([&]
+            { return savedAttribute (*plugin, "slotPresetB") == "Factory/Default"; }));
+        MessageLoop::runUntil ([]
+            { return false; },
+            300);
         EXPECT_EQ (heard.stateChanges, before) << "a state the host loads with the editor open";
 
         window.clearContentComponent();
@@ -180,7 +209,9 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
 
     const auto before = heard.stateChanges;
     plugin->setStateInformation (project.getData(), (int) project.getSize());
-    MessageLoop::runUntil ([] { return false; }, 300);
+    MessageLoop::runUntil ([]
+        { return false; },
+        300);
     EXPECT_EQ (heard.stateChanges, before) << "a state the host loads, the editor closed";
     EXPECT_TRUE (heard.allOnMessageThread);
 
