@@ -54,5 +54,23 @@ for _ = 1, 200 do
 end
 T.check (#missing == 0, "Ardour learns every value of the loaded preset", table.concat (missing, "; "))
 
+-- Ardour marks its preset as modified ("* name") for whatever the plug-in reports after the load
+-- returns: a parameter change, a restart that moves a value, setDirty. Ardour 7.3 can hear of the
+-- new values only after its load returns (a restart inside the load deadlocks it), so there a load
+-- that changes values shows the preset modified; a load of the values already in place must leave
+-- it unmodified, as nothing changed. Ardour saves the mark with the session.
+local function presetModified ()
+	Session:save_state ("", false, false, false, false, false)
+	local text = T.readFile (work .. "/preset-session/preset.ardour") or ""
+	return text:match ('parameter%-changed%-since%-last%-preset="(%w+)"')
+end
+T.check (plugin:load_preset (preset), "loading the preset once more returns")
+-- What the plug-in posts reaches Ardour within milliseconds; this waits far longer.
+for _ = 1, 50 do ARDOUR.LuaAPI.usleep (10000) end
+assert (ARDOUR.LuaAPI.wait_for_process_callback (12, 20000), "the engine stopped")
+local mark = presetModified ()
+T.check (mark == "0", "loading the preset over its own values leaves Ardour's preset unmodified",
+	"parameter-changed-since-last-preset=" .. tostring (mark))
+
 close_session ()
 T.finish (work .. "/counts")
