@@ -7,43 +7,13 @@
 #include "editor/ZelStateMenu.h"
 #include "tests/editor/EditorPresetFixture.h"
 #include "tests/support/DesktopWindows.h"
+#include "tests/support/HeardByTheHost.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 
 using namespace EditorTest;
 
 namespace
 {
-    /** Counts the non-parameter state changes the processor reports, which the plug-in's VST3
-        client turns into setDirty for the host. */
-    class HeardStateChanges : private juce::AudioProcessorListener
-    {
-    public:
-        explicit HeardStateChanges (juce::AudioProcessor& processorToWatch)
-            : processor (processorToWatch)
-        {
-            processor.addListener (this);
-        }
-
-        ~HeardStateChanges() override { processor.removeListener (this); }
-
-        int count = 0;
-        bool allOnMessageThread = true;
-
-    private:
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-        {
-            if (!details.nonParameterStateChanged)
-                return;
-
-            ++count;
-            allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
-        }
-
-        juce::AudioProcessor& processor;
-    };
-
     /** The host state with every parameter's value left out: what only a non-parameter change
         can move. */
     juce::String savedStateWithoutValues (TrimbelAudioProcessor& processor)
@@ -190,13 +160,13 @@ TEST_P (UserActions, AreHeardOnceWhenTheyChangeWhatTheHostSavesBesidesTheValues)
     settle();
 
     const auto savedBefore = savedStateWithoutValues (*processor);
-    HeardStateChanges heard (*processor);
+    HeardByTheHost heard (*processor);
 
     action.act (*this);
     settle();
 
-    EXPECT_EQ (heard.count, action.heard) << action.action;
-    EXPECT_TRUE (heard.allOnMessageThread);
+    EXPECT_EQ (heard.stateChanges, action.heard) << action.action;
+    EXPECT_TRUE (heard.stateChangesOnMessageThread);
 
     // Each row that is heard really changed the saved state; each that is not, left it alone.
     EXPECT_EQ (savedStateWithoutValues (*processor) != savedBefore, action.heard > 0) << action.action;
@@ -294,7 +264,7 @@ TEST_F (HostNotices, WhatTheHostDoesItselfIsNeverAnnounced)
     ASSERT_TRUE (editor->loadPresetByName ("Factory/Default"));
     settle();
 
-    HeardStateChanges heard (*processor);
+    HeardByTheHost heard (*processor);
 
     // The host loads the project, with the editor open and again with it closed.
     processor->setStateInformation (project.getData(), (int) project.getSize());
@@ -313,15 +283,15 @@ TEST_F (HostNotices, WhatTheHostDoesItselfIsNeverAnnounced)
     destroyEditor();
     pump (40);
 
-    EXPECT_EQ (heard.count, 0);
+    EXPECT_EQ (heard.stateChanges, 0);
 
     // A new instance's first load of the default preset, and its first editor.
     TrimbelAudioProcessor fresh;
-    HeardStateChanges heardFresh (fresh);
+    HeardByTheHost heardFresh (fresh);
     std::unique_ptr<juce::AudioProcessorEditor> freshEditor (fresh.createEditorIfNeeded());
     pump (40);
     fresh.editorBeingDeleted (freshEditor.get());
     freshEditor.reset();
     pump (20);
-    EXPECT_EQ (heardFresh.count, 0);
+    EXPECT_EQ (heardFresh.stateChanges, 0);
 }

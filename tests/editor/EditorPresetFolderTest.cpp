@@ -4,6 +4,7 @@
 
 #include "editor/PresetLoadFailureText.h"
 #include "tests/editor/EditorPresetFixture.h"
+#include "tests/support/HeardByTheHost.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 
@@ -37,40 +38,6 @@ namespace
 
         TrimbelAudioProcessor processor;
         std::unique_ptr<TrimbelAudioProcessorEditor> editor;
-    };
-
-    /** Records every parameter value the processor reports, which is what the plug-in's host
-        hears. */
-    class HeardValues : private juce::AudioProcessorListener
-    {
-    public:
-        explicit HeardValues (juce::AudioProcessor& processorToWatch)
-            : processor (processorToWatch)
-        {
-            processor.addListener (this);
-        }
-
-        ~HeardValues() override { processor.removeListener (this); }
-
-        std::vector<float> of (const char* id) const
-        {
-            std::vector<float> values;
-
-            for (const auto& [index, value] : heard)
-                if (auto* p = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]); p != nullptr && p->getParameterID() == id)
-                    values.push_back (value);
-
-            return values;
-        }
-
-        size_t count() const { return heard.size(); }
-
-    private:
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { heard.emplace_back (index, value); }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        juce::AudioProcessor& processor;
-        std::vector<std::pair<int, float>> heard;
     };
 } // namespace
 
@@ -274,18 +241,18 @@ TEST_F (PresetFolder, APresetLoadNeverMovesBypassForTheHost)
     {
         SCOPED_TRACE (key);
         setParameter ("bypassOn", bypass);
-        const HeardValues heard (*processor);
+        const HeardByTheHost heard (*processor);
 
         ASSERT_TRUE (editor->loadPresetByName (key));
 
-        EXPECT_TRUE (heard.of ("bypassOn").empty());
-        EXPECT_GT (heard.count(), 0u) << "the preset's own values are heard";
+        EXPECT_TRUE (heard.valuesOf ("bypassOn").empty());
+        EXPECT_GT (heard.parameterChanges(), 0u) << "the preset's own values are heard";
         EXPECT_EQ (plainValue ("bypassOn"), bypass);
     }
 
     // The processor's own first load of "Factory/Default" keeps it too.
     setParameter ("bypassOn", 1.0f);
-    const HeardValues heard (*processor);
+    const HeardByTheHost heard (*processor);
     ASSERT_TRUE (processor->presetManager->loadDefaultPreset());
-    EXPECT_TRUE (heard.of ("bypassOn").empty());
+    EXPECT_TRUE (heard.valuesOf ("bypassOn").empty());
 }

@@ -7,46 +7,13 @@
 #include "ComponentState.h"
 #include "HostedPlugin.h"
 #include "RealXInput.h"
+#include "../support/HeardByTheHost.h"
 #include "../support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    /** Everything the host hears of the instance's state. */
-    class HeardByTheHost : private juce::AudioProcessorListener
-    {
-    public:
-        explicit HeardByTheHost (juce::AudioProcessor& processorToWatch)
-            : processor (processorToWatch)
-        {
-            processor.addListener (this);
-        }
-
-        ~HeardByTheHost() override { processor.removeListener (this); }
-
-        int stateChanges = 0;
-        int parameterChanges = 0;
-        bool allOnMessageThread = true;
-
-    private:
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
-        {
-            ++parameterChanges;
-        }
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-        {
-            if (!details.nonParameterStateChanged)
-                return;
-
-            ++stateChanges;
-            allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
-        }
-
-        juce::AudioProcessor& processor;
-    };
-
     /** The plug-in's own state element from the host's chunk of the instance. */
     std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& plugin)
     {
@@ -60,6 +27,13 @@ namespace
     {
         const auto state = pluginState (plugin);
         return state != nullptr ? state->getStringAttribute (name) : juce::String();
+    }
+
+    void runMessageLoopFor (int ms)
+    {
+        MessageLoop::runUntil ([]
+            { return false; },
+            ms);
     }
 
     // Where the editor draws what the rows below press (it has a fixed layout of 512 x 528).
@@ -94,13 +68,23 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
     plugin->prepareToPlay (48000.0, blockSize);
 
     // Anything the first load of the default preset would send has long arrived by then.
-    MessageLoop::runUntil ([]
-        { return false; },
-        300);
+    runMessageLoopFor (300);
     EXPECT_EQ (heard.stateChanges, 0) << "the first load";
 
     juce::MemoryBlock project;
     plugin->getStateInformation (project);
+    // The host loads the project back: the slots' names it saved are back, and nothing is heard.
+    const auto loadProjectUnheard = [&] (const char* when)
+    {
+        SCOPED_TRACE (when);
+        const auto before = heard.stateChanges;
+        plugin->setStateInformation (project.getData(), (int) project.getSize());
+        EXPECT_TRUE (MessageLoop::runUntil ([&]
+            { return savedAttribute (*plugin, "slotPresetB") == "Factory/Default"; }));
+        runMessageLoopFor (300);
+        EXPECT_EQ (heard.stateChanges, before) << "a state the host loads";
+    };
+
     auto* editor = plugin->createEditorIfNeeded();
     ASSERT_NE (editor, nullptr);
 
@@ -113,19 +97,18 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
 
         ASSERT_TRUE (MessageLoop::runUntil ([&]
             { return editor->isShowing(); }));
-        MessageLoop::runUntil ([]
-            { return false; },
-            300);
+        const auto hostWindow = (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+        runMessageLoopFor (300);
         EXPECT_EQ (heard.stateChanges, 0) << "the editor opening";
 
-        const auto parameterChangesOf = [&]
-        { return heard.parameterChanges; };
-        int parametersBefore = 0;
+        size_t parametersBefore = 0;
 
         const std::vector<Step> steps {
-            { "a click into the editor", [] (RealXInput& in, juce::Point<int> at)
+            { "a click into the editor gives its window the keyboard focus", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + emptyPanelArea); },
-                nullptr, 0 },
+                [&] (juce::AudioPluginInstance&)
+                { return input.focusIsWithin (hostWindow); },
+                0 },
             { "the A key switches to B", [] (RealXInput& in, juce::Point<int>)
                 { in.pressKey ("a"); },
                 [] (juce::AudioPluginInstance& p)
@@ -154,7 +137,7 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
             { "the B key toggles bypass, a parameter", [] (RealXInput& in, juce::Point<int>)
                 { in.pressKey ("b"); },
                 [&] (juce::AudioPluginInstance&)
-                { return parameterChangesOf() > parametersBefore; },
+                { return heard.parameterChanges() > parametersBefore; },
                 0 },
             { "the info panel opens", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + infoPanelToggle); },
@@ -175,7 +158,7 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
         {
             SCOPED_TRACE (step.action);
             const auto before = heard.stateChanges;
-            parametersBefore = heard.parameterChanges;
+            parametersBefore = heard.parameterChanges();
 
             step.input (input, editor->getScreenPosition());
 
@@ -185,21 +168,11 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
                     << "the action did not happen";
 
             // A second notice of the same action would come right after the first.
-            MessageLoop::runUntil ([]
-                { return false; },
-                200);
+            runMessageLoopFor (200);
             EXPECT_EQ (heard.stateChanges - before, step.heard);
         }
 
-        // The host loads the project back while the editor is open.
-        const auto before = heard.stateChanges;
-        plugin->setStateInformation (project.getData(), (int) project.getSize());
-        EXPECT_TRUE (MessageLoop::runUntil ([&]
-            { return savedAttribute (*plugin, "slotPresetB") == "Factory/Default"; }));
-        MessageLoop::runUntil ([]
-            { return false; },
-            300);
-        EXPECT_EQ (heard.stateChanges, before) << "a state the host loads with the editor open";
+        loadProjectUnheard ("with the editor open");
 
         window.clearContentComponent();
         window.setVisible (false);
@@ -207,13 +180,8 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
 
     delete editor;
 
-    const auto before = heard.stateChanges;
-    plugin->setStateInformation (project.getData(), (int) project.getSize());
-    MessageLoop::runUntil ([]
-        { return false; },
-        300);
-    EXPECT_EQ (heard.stateChanges, before) << "a state the host loads, the editor closed";
-    EXPECT_TRUE (heard.allOnMessageThread);
+    loadProjectUnheard ("with the editor closed");
+    EXPECT_TRUE (heard.stateChangesOnMessageThread);
 
     plugin->releaseResources();
     plugin.reset();

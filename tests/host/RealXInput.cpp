@@ -63,3 +63,36 @@ void RealXInput::type (const juce::String& text)
         pressKey (character == ' ' ? "space" : name, isUpper);
     }
 }
+
+bool RealXInput::focusIsWithin (unsigned long window)
+{
+    if (display == nullptr)
+        return false;
+
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus (display, &focus, &revertTo);
+
+    // Walks up from the focused window; the root and None end the walk.
+    while (focus != 0 && focus != PointerRoot)
+    {
+        if (focus == window)
+            return true;
+
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int numChildren = 0;
+
+        if (XQueryTree (display, focus, &root, &parent, &children, &numChildren) == 0)
+            return false;
+
+        if (children != nullptr)
+            XFree (children);
+
+        if (focus == root)
+            return false;
+
+        focus = parent;
+    }
+
+    return false;
+}

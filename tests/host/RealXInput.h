@@ -22,6 +22,10 @@ public:
     /** Types the letters of a text one key at a time. */
     void type (const juce::String& text);
 
+    /** True when the X keyboard focus is on the window or one of its descendants: keys typed
+        before then go elsewhere. */
+    bool focusIsWithin (unsigned long window);
+
 private:
     void sync();
 
