@@ -98,6 +98,12 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
         ASSERT_TRUE (MessageLoop::runUntil ([&]
             { return editor->isShowing(); }));
         const auto hostWindow = (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+
+        // The host hands its keyboard focus to the plug-in's view once its window has it, as a
+        // host does.
+        ASSERT_TRUE (MessageLoop::runUntil ([&]
+            { return input.focusIsWithin (hostWindow); }));
+        editor->grabKeyboardFocus();
         runMessageLoopFor (300);
         EXPECT_EQ (heard.stateChanges, 0) << "the editor opening";
 
@@ -107,7 +113,7 @@ TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardO
             { "a click into the editor gives its window the keyboard focus", [] (RealXInput& in, juce::Point<int> at)
                 { in.click (at + emptyPanelArea); },
                 [&] (juce::AudioPluginInstance&)
-                { return input.focusIsWithin (hostWindow); },
+                { return input.focusIsOnWindowAt (editor->getScreenPosition() + emptyPanelArea); },
                 0 },
             { "the A key switches to B", [] (RealXInput& in, juce::Point<int>)
                 { in.pressKey ("a"); },

@@ -96,3 +96,21 @@ bool RealXInput::focusIsWithin (unsigned long window)
 
     return false;
 }
+
+bool RealXInput::focusIsOnWindowAt (juce::Point<int> screenPoint)
+{
+    if (display == nullptr)
+        return false;
+
+    const auto root = DefaultRootWindow (display);
+    Window innermost = root, child = 0;
+    int x = 0, y = 0;
+
+    while (XTranslateCoordinates (display, root, innermost, screenPoint.x, screenPoint.y, &x, &y, &child) != 0 && child != 0)
+        innermost = child;
+
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus (display, &focus, &revertTo);
+    return innermost != root && focus == innermost;
+}

@@ -26,6 +26,10 @@ public:
         before then go elsewhere. */
     bool focusIsWithin (unsigned long window);
 
+    /** True when the X keyboard focus is on the innermost window at a point of the screen: the
+        plug-in's own window, for a point of its editor. */
+    bool focusIsOnWindowAt (juce::Point<int> screenPoint);
+
 private:
     void sync();
 
