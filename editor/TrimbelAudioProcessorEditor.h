@@ -60,6 +60,10 @@ public:
     void timerCallback() override;
     void componentVisibilityChanged (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
+    /** While a dialog is open, keyboard focus that arrives anywhere in the window outside the
+        top dialog moves into it (keepFocusInTopDialog). */
+    void focusGained (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     /** True when the parameter exists and its normalised value is strictly above 0.5. */
     static bool isSwitchOn (const juce::RangedAudioParameter* parameter);
@@ -325,6 +329,9 @@ private:
     void readMainBusChannels (int& inputs, int& outputs) const;
     void applyFlashStyle (juce::Button& button, juce::Colour colour);
     void raiseTopDialog();
+    /** Moves the keyboard focus into the top dialog (to its field when it has one) when the
+        focus is in the window but outside that dialog. */
+    void keepFocusInTopDialog();
     /** Shows a panel with a fade-in from opacity 0, every time it opens. */
     void openPanel (InfoPanel& panel);
     void handleOutsideClick (const juce::MouseEvent& e, bool fromEditor);

@@ -116,3 +116,36 @@ void TrimbelAudioProcessorEditor::raiseTopDialog()
     if (!topDialog->hasKeyboardFocus (true))
         topDialog->grabKeyboardFocus();
 }
+
+void TrimbelAudioProcessorEditor::focusGained (FocusChangeType)
+{
+    keepFocusInTopDialog();
+}
+
+void TrimbelAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType)
+{
+    keepFocusInTopDialog();
+}
+
+void TrimbelAudioProcessorEditor::keepFocusInTopDialog()
+{
+    if (isShuttingDown || openDialogCount <= 0 || topDialog == nullptr || topDialog->getParentComponent() != this
+        || !topDialog->isShowing())
+        return;
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    // Focus that left the window, or is already in the dialog, stays where it is.
+    if (focused == nullptr || (focused != this && !isParentOf (focused)) || focused == topDialog.getComponent()
+        || topDialog->isParentOf (focused))
+        return;
+
+    // When the window gets the focus back, the framework hands it to whatever held it when the
+    // window lost it, often the editor itself: under a window manager that focuses the host's
+    // window on every click, that happens on every click into a dialog. Behind an open dialog
+    // keys are the dialog's, so the focus goes where the dialog had it.
+    if (auto* host = dynamic_cast<ZelDialog::EmbeddedDialogHost*> (topDialog.getComponent()))
+        host->restoreFocus();
+    else
+        topDialog->grabKeyboardFocus();
+}

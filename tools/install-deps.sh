@@ -4,8 +4,8 @@ set -euo pipefail
 
 # fonts-dejavu-core: the fallback font for characters the embedded fonts lack (tests draw Hebrew and
 # Armenian preset names with it). liblilv-dev and x42-plugins: the benchmark hosts two LV2 plug-ins
-# through lilv for comparison. openbox and libxtst-dev: the real-input tests drive the editor with
-# XTest under a real window manager.
+# through lilv for comparison. openbox and libxtst-dev: the host test clicks and types into the
+# editor with XTest under a real window manager.
 packages=(juce-modules-source patch ninja-build ccache pkg-config cmake g++ libgtest-dev libbenchmark-dev xvfb xauth x11-utils clang-format
           fonts-dejavu-core liblilv-dev x42-plugins openbox libxtst-dev)
 

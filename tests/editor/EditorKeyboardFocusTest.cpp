@@ -265,3 +265,48 @@ TEST_F (DialogKeysInAWindow, ADialogOpenedOverTheWindowTakesTheFocus)
     showConfirm (editor.get(), "Second", "Another question", "OK", {}, log.confirmCallback());
     EXPECT_EQ (focused(), topHost (*editor)) << "the newer dialog takes the focus from the older one";
 }
+
+struct FocusArrivalCase
+{
+    const char* name;
+    std::function<void (TrimbelAudioProcessorEditor&)> arrive;
+};
+
+class FocusArrivingBehindANameDialogInAWindow : public DialogKeysInAWindow,
+                                                public ::testing::WithParamInterface<FocusArrivalCase>
+{
+};
+
+TEST_P (FocusArrivingBehindANameDialogInAWindow, EndsInTheNameField)
+{
+    // The window lost the focus while the editor had it, before the dialog opened: a window
+    // manager that focuses the host's window on every click makes this happen on any click.
+    ASSERT_EQ (focused(), editor.get());
+    editor->getPeer()->handleFocusLoss();
+
+    auto* content = openNameDialog();
+    ASSERT_NE (content, nullptr);
+    auto& field = content->textEditor;
+    field.setText ({}, false);
+
+    const auto stateBefore = stateOf (*processor);
+    GetParam().arrive (*editor);
+    pump (20);
+
+    EXPECT_EQ (focused(), &field);
+    type ("ab");
+    EXPECT_EQ (field.getText(), "ab");
+    EXPECT_EQ (stateOf (*processor), stateBefore) << "no key may reach a shortcut behind the dialog";
+    EXPECT_EQ (editor->openDialogCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (Routes, FocusArrivingBehindANameDialogInAWindow,
+    ::testing::Values (
+        // The framework hands a window's returning focus to what held it when the window lost it.
+        FocusArrivalCase { "windowRefocused", [] (TrimbelAudioProcessorEditor& e)
+            { e.getPeer()->handleFocusGain(); } },
+        // What the framework does when it has no component to hand the window's focus back to.
+        FocusArrivalCase { "editorFocused", [] (TrimbelAudioProcessorEditor& e)
+            { e.grabKeyboardFocus(); } }),
+    [] (const ::testing::TestParamInfo<FocusArrivalCase>& param)
+    { return std::string (param.param.name); });

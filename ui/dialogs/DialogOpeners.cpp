@@ -49,9 +49,15 @@ namespace
         connectButtons (nameContent->confirmButton, nameContent->cancelButton, finisher);
         applyDialogLookAndFeel (*host, *nameContent);
 
-        // Typing replaces the proposed name.
+        // Typing replaces the proposed name. The dialog remembers its field, so that the focus
+        // goes there whenever it comes back to the window.
         auto& field = nameContent->textEditor;
-        field.grabKeyboardFocus();
+
+        if (auto* dialogHost = dynamic_cast<ZelDialog::EmbeddedDialogHost*> (host))
+            dialogHost->giveFocusTo (field);
+        else
+            field.grabKeyboardFocus();
+
         field.setCaretPosition (0);
         field.setHighlightedRegion ({ 0, field.getTotalNumChars() });
 

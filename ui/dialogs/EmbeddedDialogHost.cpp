@@ -55,10 +55,7 @@ namespace ZelDialog
             return;
         }
 
-        if (auto* previous = lastFocused.getComponent(); previous != nullptr && isParentOf (previous) && previous->isShowing())
-            previous->grabKeyboardFocus();
-        else
-            grabKeyboardFocus();
+        restoreFocus();
     }
 
     void EmbeddedDialogHost::rememberFocusedChild()
@@ -67,6 +64,24 @@ namespace ZelDialog
 
         if (focused != nullptr && (focused == this || isParentOf (focused)))
             lastFocused = focused;
+    }
+
+    void EmbeddedDialogHost::giveFocusTo (juce::Component& child)
+    {
+        if (!isParentOf (&child))
+            return;
+
+        // Remembered first: while the window waits for the focus, the grab only asks for it.
+        lastFocused = &child;
+        child.grabKeyboardFocus();
+    }
+
+    void EmbeddedDialogHost::restoreFocus()
+    {
+        if (auto* previous = lastFocused.getComponent(); previous != nullptr && isParentOf (previous) && previous->isShowing())
+            previous->grabKeyboardFocus();
+        else
+            grabKeyboardFocus();
     }
 
     void EmbeddedDialogHost::paint (juce::Graphics& g)

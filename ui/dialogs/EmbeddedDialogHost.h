@@ -21,11 +21,16 @@ namespace ZelDialog
         void finish (int result);
 
         /** Brings the dialog to the front. The keyboard focus stays where it is when it is
-            already inside the dialog; otherwise it goes back to the child that held it when the
-            dialog was last covered, or to the dialog itself. */
+            already inside the dialog; otherwise it goes back there (restoreFocus). */
         void bringToFrontKeepingFocus();
         /** Notes which of the dialog's components has the focus, for when it comes back. */
         void rememberFocusedChild();
+        /** Gives the keyboard focus to one of the dialog's components and remembers it, so that
+            it gets the focus back even when its window cannot take the focus yet. */
+        void giveFocusTo (juce::Component& child);
+        /** Gives the keyboard focus back to the component that last held it in the dialog, or
+            to the one it was given to, or else to the dialog itself. */
+        void restoreFocus();
 
         void paint (juce::Graphics& g) override;
         void resized() override;
