@@ -1,194 +1,146 @@
 // What a host hears while a user works in the plug-in's editor, through the built bundle and
-// JUCE's VST3 hosting: the editor shown in a host window, driven by real X input. An action that
-// changes what the host saves without moving a parameter reaches the host once as a
-// non-parameter state change (VST3 setDirty, which JUCE's hosting reports as such); the first
-// load, the editor opening and the host's own state loads never do.
+// JUCE's VST3 hosting, with real clicks and key presses: an action that changes what the host
+// saves without moving a parameter reaches the host once as a non-parameter state change (VST3
+// setDirty, which JUCE's hosting reports as such); the first load, the editor opening and the
+// host's own state loads never do.
 
 #include "ComponentState.h"
-#include "HostedPlugin.h"
-#include "RealXInput.h"
-#include "../support/HeardByTheHost.h"
-#include "../support/MessageLoop.h"
-
-#include <gtest/gtest.h>
+#include "EditorRealInputFixture.h"
 
 namespace
 {
-    /** The plug-in's own state element from the host's chunk of the instance. */
-    std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& plugin)
+    /** An attribute of the plug-in's own state element in the host's chunk of the instance. */
+    juce::String savedAttribute (juce::AudioPluginInstance& plugin, const char* name)
     {
         juce::MemoryBlock chunk;
         plugin.getStateInformation (chunk);
         const auto component = componentStateFromHostChunk (chunk);
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-    }
-
-    juce::String savedAttribute (juce::AudioPluginInstance& plugin, const char* name)
-    {
-        const auto state = pluginState (plugin);
+        const auto state = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
         return state != nullptr ? state->getStringAttribute (name) : juce::String();
     }
 
-    void runMessageLoopFor (int ms)
-    {
-        MessageLoop::runUntil ([]
-            { return false; },
-            ms);
-    }
-
-    // Where the editor draws what the rows below press (it has a fixed layout of 512 x 528).
+    // Where the editor draws what the steps below press.
     const juce::Point<int> emptyPanelArea { 256, 470 };
     const juce::Point<int> slotAButton { 403, 32 };
     const juce::Point<int> nextPresetButton { 361, 32 };
     const juce::Point<int> infoPanelToggle { 80, 32 };
     const juce::Point<int> shortcutsSwitch { 128, 320 };
+} // namespace
+
+TEST_F (EditorRealInput, EachActionThatChangesTheSavedStateIsHeardOnceAndTheHostsOwnLoadsNever)
+{
+    EXPECT_EQ (heard->stateChanges, 0) << "the first load or the editor opening";
+
+    juce::MemoryBlock project;
+    plugin->getStateInformation (project);
+
+    const auto saved = [this] (const char* name)
+    { return savedAttribute (*plugin, name); };
+    const auto pressInTheEditor = [this] (const char* key, juce::StringArray held = {})
+    { return waitForPluginKeyboardFocus() && input.pressKey (key, held); };
+    const auto clickInTheEditor = [this] (juce::Point<int> at)
+    { return input.clickAt (*editor, at); };
+    size_t parametersBefore = 0;
 
     struct Step
     {
         const char* action;
-        std::function<void (RealXInput&, juce::Point<int> editorOnScreen)> input;
-        std::function<bool (juce::AudioPluginInstance&)> done;
+        std::function<bool()> input;
+        std::function<bool()> done;
         int heard;
     };
-} // namespace
 
-TEST (HostNoticesInARealWindow, EachEditorActionThatChangesTheSavedStateIsHeardOnceAndTheHostsOwnLoadsNever)
-{
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "no DISPLAY: real input needs a display (tools/test.sh runs this on a private Xvfb)";
+    const Step steps[] {
+        { "a click into the editor", [&]
+            { return clickInTheEditor (emptyPanelArea); },
+            nullptr, 0 },
+        { "the A key switches to B", [&]
+            { return pressInTheEditor ("a"); },
+            [&]
+            { return saved ("isStateA") == "0"; },
+            1 },
+        { "a click on A switches back", [&]
+            { return clickInTheEditor (slotAButton); },
+            [&]
+            { return saved ("isStateA") == "1"; },
+            1 },
+        { "Shift+Right steps to the next preset", [&]
+            { return pressInTheEditor ("Right", { "Shift_L" }); },
+            [&]
+            { return saved ("slotPresetA") != "Factory/Default"; },
+            1 },
+        { "the C key copies A to B", [&]
+            { return pressInTheEditor ("c"); },
+            [&]
+            { return saved ("slotPresetB") == saved ("slotPresetA"); },
+            1 },
+        { "a click on > steps again", [&]
+            { return clickInTheEditor (nextPresetButton); },
+            [&]
+            { return saved ("slotPresetB") != saved ("slotPresetA"); },
+            1 },
+        { "the B key toggles bypass, a parameter", [&]
+            { return pressInTheEditor ("b"); },
+            [&]
+            { return heard->parameterChanges() > parametersBefore; },
+            0 },
+        { "a click opens the info panel", [&]
+            { return clickInTheEditor (infoPanelToggle); },
+            nullptr, 0 },
+        { "its shortcut switch turns the shortcuts off", [&]
+            { return clickInTheEditor (shortcutsSwitch); },
+            [&]
+            { return saved ("uiShortcutsEnabled") == "0"; },
+            1 },
+        { "and on again", [&]
+            { return clickInTheEditor (shortcutsSwitch); },
+            [&]
+            { return saved ("uiShortcutsEnabled") == "1"; },
+            1 },
+    };
 
-    RealXInput input;
-    ASSERT_TRUE (input.isAvailable()) << "the display has no XTest extension";
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.action);
+        const auto before = heard->stateChanges;
+        parametersBefore = heard->parameterChanges();
 
-    constexpr int blockSize = 512;
-    juce::String error;
-    auto plugin = createHostedInstance (48000.0, blockSize, error);
-    ASSERT_NE (plugin, nullptr) << error;
-    HeardByTheHost heard (*plugin);
-    plugin->prepareToPlay (48000.0, blockSize);
+        ASSERT_TRUE (step.input());
 
-    // Anything the first load of the default preset would send has long arrived by then.
-    runMessageLoopFor (300);
-    EXPECT_EQ (heard.stateChanges, 0) << "the first load";
+        if (step.done != nullptr)
+            EXPECT_TRUE (waitUntil (step.done)) << "the action did not happen";
 
-    juce::MemoryBlock project;
-    plugin->getStateInformation (project);
-    // The host loads the project back: the slots' names it saved are back, and nothing is heard.
+        // Once the window manager, the host and the plug-in have handled everything the input
+        // caused, a second notice of the action would have come too.
+        ASSERT_TRUE (settle());
+        EXPECT_EQ (heard->stateChanges - before, step.heard);
+    }
+
+    EXPECT_TRUE (heard->stateChangesOnMessageThread);
+
+    // The host loads the project back: the slots' names it saved return, and it hears nothing.
     const auto loadProjectUnheard = [&] (const char* when)
     {
         SCOPED_TRACE (when);
-        const auto before = heard.stateChanges;
+        const auto before = heard->stateChanges;
         plugin->setStateInformation (project.getData(), (int) project.getSize());
         EXPECT_TRUE (MessageLoop::runUntil ([&]
-            { return savedAttribute (*plugin, "slotPresetB") == "Factory/Default"; }));
-        runMessageLoopFor (300);
-        EXPECT_EQ (heard.stateChanges, before) << "a state the host loads";
+            { return saved ("slotPresetB") == "Factory/Default"; }));
+
+        // Anything the load posted has arrived once a later message has, and the editor has read
+        // every event that came before.
+        if (editor != nullptr)
+            EXPECT_TRUE (settle());
+
+        bool later = false;
+        juce::MessageManager::callAsync ([&later]
+            { later = true; });
+        EXPECT_TRUE (MessageLoop::runUntil ([&]
+            { return later; }));
+        EXPECT_EQ (heard->stateChanges, before) << "a state the host loads";
     };
 
-    auto* editor = plugin->createEditorIfNeeded();
-    ASSERT_NE (editor, nullptr);
-
-    {
-        juce::DocumentWindow window ("TRIMBEL", juce::Colours::black, 0);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor, true);
-        window.setTopLeftPosition (40, 40);
-        window.setVisible (true);
-
-        ASSERT_TRUE (MessageLoop::runUntil ([&]
-            { return editor->isShowing(); }));
-        const auto hostWindow = (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
-
-        // The host hands its keyboard focus to the plug-in's view once its window has it, as a
-        // host does.
-        ASSERT_TRUE (MessageLoop::runUntil ([&]
-            { return input.focusIsWithin (hostWindow); }));
-        editor->grabKeyboardFocus();
-        runMessageLoopFor (300);
-        EXPECT_EQ (heard.stateChanges, 0) << "the editor opening";
-
-        size_t parametersBefore = 0;
-
-        const std::vector<Step> steps {
-            { "a click into the editor gives its window the keyboard focus", [] (RealXInput& in, juce::Point<int> at)
-                { in.click (at + emptyPanelArea); },
-                [&] (juce::AudioPluginInstance&)
-                { return input.focusIsOnWindowAt (editor->getScreenPosition() + emptyPanelArea); },
-                0 },
-            { "the A key switches to B", [] (RealXInput& in, juce::Point<int>)
-                { in.pressKey ("a"); },
-                [] (juce::AudioPluginInstance& p)
-                { return savedAttribute (p, "isStateA") == "0"; },
-                1 },
-            { "a click on A switches back", [] (RealXInput& in, juce::Point<int> at)
-                { in.click (at + slotAButton); },
-                [] (juce::AudioPluginInstance& p)
-                { return savedAttribute (p, "isStateA") == "1"; },
-                1 },
-            { "Shift+Right steps to the next preset", [] (RealXInput& in, juce::Point<int>)
-                { in.pressKey ("Right", true); },
-                [] (juce::AudioPluginInstance& p)
-                { return savedAttribute (p, "slotPresetA") != "Factory/Default"; },
-                1 },
-            { "the C key copies A to B", [] (RealXInput& in, juce::Point<int>)
-                { in.pressKey ("c"); },
-                [] (juce::AudioPluginInstance& p)
-                { return savedAttribute (p, "slotPresetB") == savedAttribute (p, "slotPresetA"); },
-                1 },
-            { "a click on > steps again", [] (RealXInput& in, juce::Point<int> at)
-                { in.click (at + nextPresetButton); },
-                [] (juce::AudioPluginInstance& p)
-                { return savedAttribute (p, "slotPresetB") != savedAttribute (p, "slotPresetA"); },
-                1 },
-            { "the B key toggles bypass, a parameter", [] (RealXInput& in, juce::Point<int>)
-                { in.pressKey ("b"); },
-                [&] (juce::AudioPluginInstance&)
-                { return heard.parameterChanges() > parametersBefore; },
-                0 },
-            { "the info panel opens", [] (RealXInput& in, juce::Point<int> at)
-                { in.click (at + infoPanelToggle); },
-                nullptr, 0 },
-            { "its shortcut switch turns the shortcuts off", [] (RealXInput& in, juce::Point<int> at)
-                { in.click (at + shortcutsSwitch); },
-                [] (juce::AudioPluginInstance& p)
-                { return savedAttribute (p, "uiShortcutsEnabled") == "0"; },
-                1 },
-            { "and on again", [] (RealXInput& in, juce::Point<int> at)
-                { in.click (at + shortcutsSwitch); },
-                [] (juce::AudioPluginInstance& p)
-                { return savedAttribute (p, "uiShortcutsEnabled") == "1"; },
-                1 },
-        };
-
-        for (const auto& step : steps)
-        {
-            SCOPED_TRACE (step.action);
-            const auto before = heard.stateChanges;
-            parametersBefore = heard.parameterChanges();
-
-            step.input (input, editor->getScreenPosition());
-
-            if (step.done != nullptr)
-                EXPECT_TRUE (MessageLoop::runUntil ([&]
-                    { return step.done (*plugin); }))
-                    << "the action did not happen";
-
-            // A second notice of the same action would come right after the first.
-            runMessageLoopFor (200);
-            EXPECT_EQ (heard.stateChanges - before, step.heard);
-        }
-
-        loadProjectUnheard ("with the editor open");
-
-        window.clearContentComponent();
-        window.setVisible (false);
-    }
-
-    delete editor;
-
+    loadProjectUnheard ("with the editor open");
+    closeEditor();
     loadProjectUnheard ("with the editor closed");
-    EXPECT_TRUE (heard.stateChangesOnMessageThread);
-
-    plugin->releaseResources();
-    plugin.reset();
 }
