@@ -60,8 +60,8 @@ public:
     void timerCallback() override;
     void componentVisibilityChanged (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
-    /** While a dialog is open, keyboard focus that arrives anywhere in the window outside the
-        top dialog moves into it (keepFocusInTopDialog). */
+    /** While a dialog is open, keyboard focus that arrives at the editor or enters it from
+        outside, anywhere but in the top dialog, moves into that dialog (keepFocusInTopDialog). */
     void focusGained (FocusChangeType cause) override;
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 

@@ -2,6 +2,7 @@
 #include "editor/LimiterMode.h"
 #include "editor/TrimbelAudioProcessorEditor.h"
 #include "editor/UserAction.h"
+#include "engine/platform/MessageThread.h"
 
 namespace
 {
@@ -9,12 +10,6 @@ namespace
     constexpr int stateMenuFadeMs = 150;
     const juce::URL manualUrl { "https://zelmor.example/trimbel/manual" };
     const juce::URL websiteUrl { "https://zelmor.example" };
-
-    bool isMessageThread()
-    {
-        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        return messageManager != nullptr && messageManager->isThisTheMessageThread();
-    }
 } // namespace
 
 bool TrimbelAudioProcessorEditor::repostToMessageThread (void (TrimbelAudioProcessorEditor::*operation)())

@@ -63,8 +63,8 @@ public:
         outermost action ends having changed what the host saves besides the parameter values,
         the host is told once, so that it asks to save the project. What the host does itself (a
         state it loads) and the first preset load are never announced. */
-    void beginUserAction();
-    void endUserAction();
+    void beginUserAction() noexcept;
+    void endUserAction() noexcept;
 
     // ---- A/B slots (TrimbelAudioProcessorSlots.cpp). Slot 0 is A, 1 is B; indices are clamped.
 
@@ -191,6 +191,7 @@ private:
     // parameter values when the outermost one began.
     int userActionDepth = 0;
     NonParameterState stateBeforeUserAction;
+    bool stateBeforeUserActionKnown = false;
 
     SignalChain signalChain;
     ChainSettingsCache chainSettings; // audio thread only

@@ -5,14 +5,7 @@
 
 #include "TrimbelAudioProcessor.h"
 
-namespace
-{
-    bool isMessageThread()
-    {
-        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        return messageManager != nullptr && messageManager->isThisTheMessageThread();
-    }
-} // namespace
+#include "platform/MessageThread.h"
 
 NonParameterState TrimbelAudioProcessor::captureNonParameterState()
 {
@@ -40,30 +33,43 @@ NonParameterState TrimbelAudioProcessor::captureNonParameterState()
     return state;
 }
 
-void TrimbelAudioProcessor::beginUserAction()
+void TrimbelAudioProcessor::beginUserAction() noexcept
 {
     if (!isMessageThread())
         return;
 
-    if (userActionDepth++ == 0)
-        stateBeforeUserAction = captureNonParameterState();
+    // The editor calls this from a constructor in its mouse and key handling: nothing may throw
+    // into the host. A state that could not be read counts as changed at the end, so that the
+    // host still asks before it drops the user's work.
+    if (userActionDepth == 0)
+    {
+        try
+        {
+            stateBeforeUserAction = captureNonParameterState();
+            stateBeforeUserActionKnown = true;
+        }
+        catch (...)
+        {
+            stateBeforeUserActionKnown = false;
+        }
+    }
+
+    ++userActionDepth;
 }
 
-void TrimbelAudioProcessor::endUserAction()
+void TrimbelAudioProcessor::endUserAction() noexcept
 {
     if (!isMessageThread() || userActionDepth == 0 || --userActionDepth > 0)
         return;
 
-    // The editor calls this from a destructor: a failed comparison tells the host nothing rather
-    // than ending the host.
     try
     {
-        if (captureNonParameterState() != stateBeforeUserAction)
+        if (!stateBeforeUserActionKnown || captureNonParameterState() != stateBeforeUserAction)
             updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+
+        stateBeforeUserAction = {};
     }
     catch (...)
     {
     }
-
-    stateBeforeUserAction = {};
 }

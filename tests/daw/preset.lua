@@ -58,7 +58,8 @@ T.check (#missing == 0, "Ardour learns every value of the loaded preset", table.
 -- returns: a parameter change, a restart that moves a value, setDirty. Ardour 7.3 can hear of the
 -- new values only after its load returns (a restart inside the load deadlocks it), so there a load
 -- that changes values shows the preset modified; a load of the values already in place must leave
--- it unmodified, as nothing changed. Ardour saves the mark with the session.
+-- it unmodified, as nothing changed. Ardour saves the mark with the session. This runs without
+-- the plug-in's editor, so it covers what the plug-in sends after a load on its own.
 local function presetModified ()
 	Session:save_state ("", false, false, false, false, false)
 	local text = T.readFile (work .. "/preset-session/preset.ardour") or ""

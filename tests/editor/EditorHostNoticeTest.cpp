@@ -203,6 +203,9 @@ const ActionCase userActionCases[] {
     ActionCase { "reset the slot that does not play", playKickInBOnly, [] (HostNotices& f)
         { click (f.openStateMenu (1).resetItem); },
         1 },
+    ActionCase { "reset the slot that plays", playKick, [] (HostNotices& f)
+        { click (f.openStateMenu (0).resetItem); },
+        1 },
 
     // Presets.
     ActionCase { "pick a preset", nothing, [] (HostNotices& f)
@@ -211,6 +214,12 @@ const ActionCase userActionCases[] {
     ActionCase { "step to the next preset", playKick, [] (HostNotices& f)
         { f.ui().handleCommandMessage (TrimbelAudioProcessorEditor::nextPresetCommandId); },
         1 },
+    ActionCase { "step to the previous preset", playKick, [] (HostNotices& f)
+        { f.ui().handleCommandMessage (TrimbelAudioProcessorEditor::previousPresetCommandId); },
+        1 },
+    ActionCase { "load the preset that plays again, unedited", playKick, [] (HostNotices& f)
+        { EXPECT_TRUE (f.ui().loadPresetByName ("User/Kick")); },
+        0 },
     ActionCase { "pick a preset gone from the folder", nothing, [] (HostNotices& f)
         {
             f.presets().getChildFile ("User/Kick.zel").deleteFile();
@@ -220,6 +229,15 @@ const ActionCase userActionCases[] {
         0 },
     ActionCase { "save a preset", nothing, [] (HostNotices& f)
         { f.typeNameAndSave ("Vocal"); },
+        1 },
+    ActionCase { "save a preset with the Return key", nothing, [] (HostNotices& f)
+        {
+            f.ui().requestSavePreset();
+            auto* nameContent = DialogTest::topContent<ZelDialog::PresetNameContent> (f.ui());
+            ASSERT_NE (nameContent, nullptr);
+            nameContent->textEditor.setText ("Vocal");
+            nameContent->textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        },
         1 },
     ActionCase { "save over a preset, confirmed", nothing, [] (HostNotices& f)
         {
@@ -239,6 +257,12 @@ const ActionCase userActionCases[] {
             f.answerQuestion (true);
         },
         1 },
+    ActionCase { "cancel a delete", playKick, [] (HostNotices& f)
+        {
+            f.ui().requestDeletePreset();
+            f.answerQuestion (false);
+        },
+        0 },
 
     // The shortcut switch is saved with the project; bypass is a parameter of its own.
     ActionCase { "turn the shortcuts off", nothing, [] (HostNotices& f)

@@ -1,5 +1,5 @@
 // What a host hears while a user works in the plug-in's editor, through the built bundle and
-// JUCE's VST3 hosting, with real clicks and key presses: an action that changes what the host
+// JUCE's VST3 hosting, with real clicks and key presses: each action that changes what the host
 // saves without moving a parameter reaches the host once as a non-parameter state change (VST3
 // setDirty, which JUCE's hosting reports as such); the first load, the editor opening and the
 // host's own state loads never do.
@@ -25,6 +25,28 @@ namespace
     const juce::Point<int> nextPresetButton { 361, 32 };
     const juce::Point<int> infoPanelToggle { 80, 32 };
     const juce::Point<int> shortcutsSwitch { 128, 320 };
+    const juce::Point<int> slotBButton { 437, 32 };
+    const juce::Point<int> presetDisplay { 256, 32 };
+
+    // The A/B state menu opens below the slot's button, in rows of 32 pixels from y 53: copy,
+    // copy state, paste state, reset.
+    juce::Point<int> stateMenuItem (int slot, int row)
+    {
+        return { (slot == 0 ? 323 : 336) + 80, 53 + row * 32 + 16 };
+    }
+
+    // The preset popup: the "Factory" folder and its five presets, the "User" folder and its
+    // presets when it has any, a separator, "Save Preset" and "Delete Current Preset", in rows
+    // of 28 pixels from y 59.
+    juce::Point<int> presetPopupRow (int userPresetCount, int rowAfterSeparator)
+    {
+        const int rowsAbove = 1 + 5 + (userPresetCount > 0 ? 1 + userPresetCount : 0) + 1 + rowAfterSeparator;
+        return { 160, 59 + rowsAbove * 28 + 14 };
+    }
+
+    // The name dialog's field and the question's confirming button, in the middle of the editor.
+    const juce::Point<int> nameField { 256, 280 };
+    const juce::Point<int> confirmButton { 182, 326 };
 } // namespace
 
 TEST_F (EditorRealInput, EachActionThatChangesTheSavedStateIsHeardOnceAndTheHostsOwnLoadsNever)
@@ -38,8 +60,12 @@ TEST_F (EditorRealInput, EachActionThatChangesTheSavedStateIsHeardOnceAndTheHost
     { return savedAttribute (*plugin, name); };
     const auto pressInTheEditor = [this] (const char* key, juce::StringArray held = {})
     { return waitForPluginKeyboardFocus() && input.pressKey (key, held); };
-    const auto clickInTheEditor = [this] (juce::Point<int> at)
-    { return input.clickAt (*editor, at); };
+    const auto clickInTheEditor = [this] (juce::Point<int> at, int button = 1)
+    { return input.clickAt (*editor, at, button); };
+    const auto pickFromStateMenu = [&] (int slot, int row)
+    { return clickInTheEditor (slot == 0 ? slotAButton : slotBButton, 3) && settle() && clickInTheEditor (stateMenuItem (slot, row)); };
+    const auto pickFromPresetPopup = [&] (int userPresetCount, int row)
+    { return clickInTheEditor (presetDisplay) && settle() && clickInTheEditor (presetPopupRow (userPresetCount, row)); };
     size_t parametersBefore = 0;
 
     struct Step
@@ -96,6 +122,33 @@ TEST_F (EditorRealInput, EachActionThatChangesTheSavedStateIsHeardOnceAndTheHost
             { return clickInTheEditor (shortcutsSwitch); },
             [&]
             { return saved ("uiShortcutsEnabled") == "1"; },
+            1 },
+        { "a click closes the info panel", [&]
+            { return clickInTheEditor (infoPanelToggle); },
+            nullptr, 0 },
+        { "Reset to default of B, which does not play", [&]
+            { return pickFromStateMenu (1, 3); },
+            [&]
+            { return saved ("slotPresetB") == "Factory/Default"; },
+            1 },
+        { "Copy state of A to the clipboard", [&]
+            { return pickFromStateMenu (0, 1); },
+            nullptr, 0 },
+        { "Paste state into B", [&]
+            { return pickFromStateMenu (1, 2); },
+            [&]
+            { return saved ("slotPresetB") == saved ("slotPresetA"); },
+            1 },
+        { "Save Preset under a typed name", [&]
+            { return pickFromPresetPopup (0, 0) && settle() && clickInTheEditor (nameField) && settle()
+                     && pressInTheEditor ("a", { "Control_L" }) && input.typeText ("Heard") && input.pressKey ("Return"); },
+            [&]
+            { return saved ("slotPresetA") == "User/Heard"; },
+            1 },
+        { "Delete Current Preset, confirmed", [&]
+            { return pickFromPresetPopup (1, 1) && settle() && clickInTheEditor (confirmButton); },
+            [&]
+            { return saved ("slotPresetA") == "Factory/Default"; },
             1 },
     };
 
