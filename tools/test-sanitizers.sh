@@ -31,9 +31,10 @@ runVariant() {
           -DTRIMBEL_BUILD_TESTS=ON -DTRIMBEL_COUNT_HEAP_CALLS=OFF > "$build/configure.log"
     cmake --build "$build" --target trimbel_tests -j "$jobs"
 
-    # The unit tests only: the host test and its bundle are not built here.
+    # The unit tests only: the host test and its bundle are not built here, so neither the host
+    # tests nor the real-input ones under openbox run.
     echo "test: unit tests under $name"
-    (cd "$build" && ctest --output-on-failure -j "$jobs" -LE host -E '_NOT_BUILT$')
+    (cd "$build" && ctest --output-on-failure -j "$jobs" -LE 'host|openbox' -E '_NOT_BUILT$')
 }
 
 variants=("$@")
