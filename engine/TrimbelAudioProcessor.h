@@ -3,13 +3,14 @@
 #include "dsp/SignalChain.h"
 #include "params/ChainSettingsCache.h"
 #include "params/ParameterIds.h"
-#include "state/NonParameterState.h"
+#include "state/HostStateChunk.h"
 #include "state/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 /** The plug-in's processor: identity, buses, parameters, signal chain, A/B slots and presets. */
@@ -56,8 +57,9 @@ public:
 
     // ---- The user's actions and the host (TrimbelAudioProcessorUserActions.cpp)
 
-    /** What the host saves besides the live parameter values, as it stands now. */
-    NonParameterState captureNonParameterState();
+    /** What the host saves besides the live parameter values, as it stands now: the host state
+        with the stored blob of the slot that does not play, and none for the slot that plays. */
+    HostStateChunk captureNonParameterState();
 
     /** Bracket one action of the user in the editor, on the message thread; they nest. When the
         outermost action ends having changed what the host saves besides the parameter values,
@@ -152,6 +154,10 @@ private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
+    /** The host state's keys, flags and baselines, the playing slot and the shortcut switch, as
+        they stand after any pending dirty re-check; no blobs. */
+    HostStateChunk readHostStateWithoutBlobs();
+
     /** Runs the dirty re-check that parameterChanged deferred to the message thread. */
     void handlePendingDirtyCheck();
     void switchToSlot (int target);
@@ -188,10 +194,9 @@ private:
     std::atomic<bool> changePending { false };
 
     // Message thread only: how deep the user's actions nest, and what the host saved besides the
-    // parameter values when the outermost one began.
+    // parameter values when the outermost one began (nothing when that could not be read).
     int userActionDepth = 0;
-    NonParameterState stateBeforeUserAction;
-    bool stateBeforeUserActionKnown = false;
+    std::optional<HostStateChunk> stateBeforeUserAction;
 
     SignalChain signalChain;
     ChainSettingsCache chainSettings; // audio thread only

@@ -396,14 +396,31 @@ void TrimbelAudioProcessor::readSlotBaseline (int slot, const juce::XmlElement& 
 }
 
 //==================================================================================================
-void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+HostStateChunk TrimbelAudioProcessor::readHostStateWithoutBlobs()
 {
+    // A parameter change that the timer has not looked at yet may still flip a dirty flag.
     handlePendingDirtyCheck();
 
     HostStateChunk chunk;
     chunk.isStateA = isStateA.load (relaxed);
     chunk.uiShortcutsEnabled = uiShortcutsEnabled.load (relaxed);
     getSlotPresetNames (chunk.presetNames[0], chunk.presetNames[1]);
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        chunk.dirty[slot] = slotDirty[slot].load (relaxed);
+        chunk.hasBaseline[slot] = slotHasBaseline[slot].load (relaxed);
+
+        for (size_t i = 0; i < chunk.baselines[slot].size(); ++i)
+            chunk.baselines[slot][i] = slotBaselines[slot][i].load (relaxed);
+    }
+
+    return chunk;
+}
+
+void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto chunk = readHostStateWithoutBlobs();
 
     // The active slot's stored blob is brought up to date with every save.
     juce::MemoryBlock live;
@@ -416,15 +433,6 @@ void TrimbelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
         copyBlock (chunk.blobs[0], slotStates[0]);
         copyBlock (chunk.blobs[1], slotStates[1]);
-    }
-
-    for (int slot = 0; slot < 2; ++slot)
-    {
-        chunk.dirty[slot] = slotDirty[slot].load (relaxed);
-        chunk.hasBaseline[slot] = slotHasBaseline[slot].load (relaxed);
-
-        for (size_t i = 0; i < chunk.baselines[slot].size(); ++i)
-            chunk.baselines[slot][i] = slotBaselines[slot][i].load (relaxed);
     }
 
     destData = chunk.toBinary();

@@ -7,29 +7,35 @@
 
 #include "platform/MessageThread.h"
 
-NonParameterState TrimbelAudioProcessor::captureNonParameterState()
+#include <cstring>
+
+namespace
 {
-    // A parameter change that the timer has not looked at yet may still flip a dirty flag.
-    handlePendingDirtyCheck();
-
-    NonParameterState state;
-    state.isStateA = isStateA.load();
-    state.uiShortcutsEnabled = uiShortcutsEnabled.load();
-    getSlotPresetNames (state.presetNames[0], state.presetNames[1]);
-
-    for (size_t slot = 0; slot < 2; ++slot)
+    // The framework's own comparison passes null to memcmp for an empty block.
+    bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     {
-        state.dirty[slot] = slotDirty[slot].load();
-        state.hasBaseline[slot] = slotHasBaseline[slot].load();
-
-        for (size_t i = 0; i < state.baselines[slot].size(); ++i)
-            state.baselines[slot][i] = slotBaselines[slot][i].load();
+        return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
     }
+
+    bool sameHostState (const HostStateChunk& a, const HostStateChunk& b)
+    {
+        for (int slot = 0; slot < 2; ++slot)
+            if (a.presetNames[slot] != b.presetNames[slot] || a.dirty[slot] != b.dirty[slot] || a.hasBaseline[slot] != b.hasBaseline[slot]
+                || a.baselines[slot] != b.baselines[slot] || !sameBytes (a.blobs[slot], b.blobs[slot]))
+                return false;
+
+        return a.isStateA == b.isStateA && a.uiShortcutsEnabled == b.uiShortcutsEnabled;
+    }
+} // namespace
+
+HostStateChunk TrimbelAudioProcessor::captureNonParameterState()
+{
+    auto state = readHostStateWithoutBlobs();
 
     // The playing slot's stored state is replaced by the live parameters whenever the host saves.
     const auto other = state.isStateA ? 1 : 0;
     const juce::SpinLock::ScopedLockType lock (slotStateLock);
-    state.otherSlotState.replaceAll (slotStates[other].getData(), slotStates[other].getSize());
+    state.blobs[other].replaceAll (slotStates[other].getData(), slotStates[other].getSize());
     return state;
 }
 
@@ -46,11 +52,10 @@ void TrimbelAudioProcessor::beginUserAction() noexcept
         try
         {
             stateBeforeUserAction = captureNonParameterState();
-            stateBeforeUserActionKnown = true;
         }
         catch (...)
         {
-            stateBeforeUserActionKnown = false;
+            stateBeforeUserAction.reset();
         }
     }
 
@@ -64,12 +69,12 @@ void TrimbelAudioProcessor::endUserAction() noexcept
 
     try
     {
-        if (!stateBeforeUserActionKnown || captureNonParameterState() != stateBeforeUserAction)
+        if (!stateBeforeUserAction.has_value() || !sameHostState (captureNonParameterState(), *stateBeforeUserAction))
             updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
-
-        stateBeforeUserAction = {};
     }
     catch (...)
     {
     }
+
+    stateBeforeUserAction.reset();
 }

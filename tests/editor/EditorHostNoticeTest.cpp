@@ -8,6 +8,7 @@
 #include "tests/editor/EditorPresetFixture.h"
 #include "tests/support/DesktopWindows.h"
 #include "tests/support/HeardByTheHost.h"
+#include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 
 using namespace EditorTest;
@@ -68,10 +69,7 @@ public:
     ZelStateMenu& openStateMenu (int slot)
     {
         auto& button = slot == 0 ? editor->slotAButton : editor->slotBButton;
-        const auto rightClick = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, rightClick,
-            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, juce::Time::getCurrentTime(), { 5.0f, 5.0f },
-            juce::Time::getCurrentTime(), 1, false);
+        const auto event = UiTest::mouseAt (button, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
         button.mouseDown (event);
         button.mouseUp (event);
 
